@@ -1,0 +1,98 @@
+#include "engine/core/log.h"
+
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+spdlog::level::level_enum ToSpd(LogLevel l) {
+    switch (l) {
+    case LogLevel::Debug: return spdlog::level::debug;
+    case LogLevel::Info: return spdlog::level::info;
+    case LogLevel::Warning: return spdlog::level::warn;
+    case LogLevel::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+std::shared_ptr<spdlog::logger>& Logger() {
+    static std::shared_ptr<spdlog::logger> logger = [] {
+        auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        auto l = std::make_shared<spdlog::logger>("merge-arena", sink);
+        l->set_pattern("[%l] %v");
+        l->set_level(spdlog::level::info);
+        return l;
+    }();
+    return logger;
+}
+
+} // namespace
+
+struct LogCapture::Impl : spdlog::sinks::base_sink<std::mutex> {
+    std::vector<Line> lines;
+    mutable std::mutex linesMutex;
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        LogLevel level = msg.level >= spdlog::level::err    ? LogLevel::Error
+                         : msg.level == spdlog::level::warn ? LogLevel::Warning
+                         : msg.level == spdlog::level::info ? LogLevel::Info
+                                                            : LogLevel::Debug;
+        std::lock_guard lock(linesMutex);
+        lines.push_back({level, std::string(msg.payload.data(), msg.payload.size())});
+    }
+    void flush_() override {}
+};
+
+namespace Log {
+
+void Write(LogLevel level, const std::string& line) { Logger()->log(ToSpd(level), "{}", line); }
+
+void SetLevel(LogLevel level) { Logger()->set_level(ToSpd(level)); }
+
+bool ParseLevel(const std::string& text, LogLevel& out) {
+    if (text == "debug") out = LogLevel::Debug;
+    else if (text == "info") out = LogLevel::Info;
+    else if (text == "warning" || text == "warn") out = LogLevel::Warning;
+    else if (text == "error") out = LogLevel::Error;
+    else return false;
+    return true;
+}
+
+} // namespace Log
+
+LogCapture::LogCapture() : _impl(std::make_shared<Impl>()) {
+    _impl->set_level(spdlog::level::trace);
+    Logger()->sinks().push_back(_impl);
+}
+
+LogCapture::~LogCapture() {
+    auto& sinks = Logger()->sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), _impl), sinks.end());
+}
+
+std::vector<LogCapture::Line> LogCapture::Lines() const {
+    std::lock_guard lock(_impl->linesMutex);
+    return _impl->lines;
+}
+
+bool LogCapture::Contains(const std::string& fragment) const {
+    for (auto& l : Lines())
+        if (l.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+int LogCapture::Count(LogLevel level) const {
+    int n = 0;
+    for (auto& l : Lines()) n += l.level == level;
+    return n;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(_impl->linesMutex);
+    _impl->lines.clear();
+}
+
+} // namespace engine

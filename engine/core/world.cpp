@@ -1,0 +1,482 @@
+#include "engine/core/world.h"
+
+#include "engine/core/log.h"
+#include "engine/tasks/scheduler.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+}
+
+// ---------------------------------------------------------------- construction
+
+World::World(std::unique_ptr<Clock> clock)
+    : _clock(std::move(clock)), _tasks(std::make_unique<TaskScheduler>()) {
+    g_current = this;
+}
+
+World::~World() {
+    g_current = this;
+    _tearingDown = true;
+    _tasks->Clear();
+    while (!_scenes.empty()) DestroyScene(_scenes.back().get());
+    // Services go last, newest first, so that components could still reach them above.
+    for (auto it = _serviceOrder.rbegin(); it != _serviceOrder.rend(); ++it) _services.erase(*it);
+    if (g_current == this) g_current = nullptr;
+}
+
+World& World::Current() {
+    assert(g_current && "no engine world exists");
+    return *g_current;
+}
+
+bool World::HasCurrent() { return g_current != nullptr; }
+
+// ---------------------------------------------------------------- frame
+
+void World::Frame() { Tick(_clock->FrameDelta()); }
+
+void World::RunSeconds(double seconds) {
+    double end = _time.unscaledTime + seconds - 1e-9;
+    while (_time.unscaledTime < end) Frame();
+}
+
+void World::Tick(double unscaledDt) {
+    g_current = this;
+    float dt = float(std::min<double>(unscaledDt, _time.maximumDeltaTime));
+    _time.unscaledDeltaTime = float(unscaledDt);
+    _time.deltaTime = dt * _time.timeScale;
+    _time.time += _time.deltaTime;
+    _time.unscaledTime += unscaledDt;
+    ++_time.frameCount;
+
+    RunHooks(Phase::Input);
+    FixedSteps();
+    RunHooks(Phase::Pointer);
+    RunStarts();
+
+    size_t count = _active.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = _active[i];
+        if (b && b->_started && b->_enabled) b->Update();
+    }
+    _tasks->ResumeAll();
+    RunTimers();
+    RunHooks(Phase::Tweens);
+    RunHooks(Phase::Animation);
+    count = _active.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = _active[i];
+        if (b && b->_started && b->_enabled) b->LateUpdate();
+    }
+    RunHooks(Phase::Render);
+    ProcessDestroys();
+    RunHooks(Phase::EndOfFrame);
+    if (_activeHasHoles) {
+        std::erase(_active, nullptr);
+        for (size_t i = 0; i < _active.size(); ++i) _active[i]->_activeIndex = i;
+        _activeHasHoles = false;
+    }
+}
+
+void World::FixedSteps() {
+    if (_time.timeScale <= 0) return;
+    _fixedAccumulator += _time.deltaTime;
+    const double step = _time.fixedDeltaTime;
+    // A little slack so that float deltas summing to a step count as one.
+    while (_fixedAccumulator + 1e-6 >= step) {
+        _fixedAccumulator -= step;
+        _time.fixedTime += step;
+        _time.inFixedStep = true;
+        size_t count = _active.size();
+        for (size_t i = 0; i < count; ++i) {
+            Behaviour* b = _active[i];
+            if (b && b->_started && b->_enabled) b->FixedUpdate();
+        }
+        RunHooks(Phase::Physics);
+        _time.inFixedStep = false;
+    }
+}
+
+void World::RunStarts() {
+    for (size_t i = 0; i < _startQueue.size(); ++i) {
+        Behaviour* b = _startQueue[i].Get();
+        if (!b) continue;
+        b->_startQueued = false;
+        if (b->_started || !b->IsActiveAndEnabled()) continue;
+        b->_started = true;
+        b->Start();
+    }
+    _startQueue.clear();
+}
+
+World::HookId World::AddHook(Phase phase, std::function<void()> hook, int order) {
+    HookId id = _nextHook++;
+    Hook h{id, phase, order, std::move(hook)};
+    auto at = std::upper_bound(_hooks.begin(), _hooks.end(), h, [](const Hook& a, const Hook& b) {
+        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+    });
+    _hooks.insert(at, std::move(h));
+    return id;
+}
+
+void World::RemoveHook(HookId id) {
+    for (auto& h : _hooks)
+        if (h.id == id) h.fn = nullptr;
+}
+
+void World::RunHooks(Phase phase) {
+    for (size_t i = 0; i < _hooks.size(); ++i) {
+        if (_hooks[i].phase != phase || !_hooks[i].fn) continue;
+        auto fn = _hooks[i].fn; // hooks may be added while one runs
+        fn();
+    }
+}
+
+// ---------------------------------------------------------------- timers
+
+TimerHandle World::StartTimer(float seconds, std::function<void()> callback, bool realtime) {
+    uint64_t id = _nextTimer++;
+    double now = realtime ? _time.unscaledTime : _time.time;
+    _timers.push_back(Timer{id, now + seconds, realtime, std::move(callback)});
+    return TimerHandle(id);
+}
+
+void World::CancelTimer(TimerHandle handle) {
+    for (auto& t : _timers)
+        if (t.id == handle.Id()) t.fn = nullptr;
+}
+
+bool World::IsTimerActive(TimerHandle handle) const {
+    for (auto& t : _timers)
+        if (t.id == handle.Id()) return static_cast<bool>(t.fn);
+    return false;
+}
+
+void World::RunTimers() {
+    size_t count = _timers.size();
+    for (size_t i = 0; i < count && i < _timers.size(); ++i) {
+        Timer& t = _timers[i];
+        if (!t.fn) continue;
+        double now = t.realtime ? _time.unscaledTime : _time.time;
+        if (now + 1e-9 < t.due) continue;
+        auto fn = std::move(t.fn);
+        t.fn = nullptr;
+        fn();
+    }
+    std::erase_if(_timers, [](const Timer& t) { return !t.fn; });
+}
+
+void TimerHandle::Cancel() {
+    if (_id && World::HasCurrent()) World::Current().CancelTimer(*this);
+}
+
+bool TimerHandle::IsActive() const {
+    return _id && World::HasCurrent() && World::Current().IsTimerActive(*this);
+}
+
+// ---------------------------------------------------------------- scenes
+
+Scene* World::CreateScene(std::string name, int buildIndex, std::string path) {
+    _scenes.push_back(std::make_unique<Scene>(std::move(name), buildIndex, std::move(path)));
+    Scene* s = _scenes.back().get();
+    s->SetLoaded(true);
+    if (!_activeScene) _activeScene = s;
+    return s;
+}
+
+Scene* World::DefaultScene() {
+    if (!_activeScene) _activeScene = CreateScene("Scene");
+    return _activeScene;
+}
+
+Scene* World::DontDestroyScene() {
+    if (!_dontDestroyScene) {
+        Scene* keep = _activeScene;
+        _dontDestroyScene = CreateScene("DontDestroyOnLoad");
+        _activeScene = keep ? keep : _dontDestroyScene;
+    }
+    return _dontDestroyScene;
+}
+
+void World::DestroyScene(Scene* scene) {
+    if (!scene) return;
+    std::vector<GameObject*> all;
+    for (GameObject* root : scene->_roots) CollectSubtree(*root, all);
+    DeleteObjects(all);
+    auto it = std::find_if(_scenes.begin(), _scenes.end(),
+                           [&](const auto& s) { return s.get() == scene; });
+    if (it == _scenes.end()) return;
+    if (_dontDestroyScene == scene) _dontDestroyScene = nullptr;
+    bool wasActive = _activeScene == scene;
+    _scenes.erase(it);
+    if (wasActive) _activeScene = _scenes.empty() ? nullptr : _scenes.front().get();
+}
+
+Scene* World::GetSceneByName(const std::string& name) const {
+    for (auto& s : _scenes)
+        if (s->Name() == name) return s.get();
+    return nullptr;
+}
+
+Scene* World::GetSceneByBuildIndex(int buildIndex) const {
+    for (auto& s : _scenes)
+        if (s->BuildIndex() == buildIndex) return s.get();
+    return nullptr;
+}
+
+GameObject* World::FindObject(const std::string& path) const {
+    std::string_view p = path;
+    size_t slash = p.find('/');
+    std::string_view head = p.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? "" : p.substr(slash + 1);
+    // A leading scene name is allowed: "Level1/Hero" finds Hero among Level1's roots.
+    for (auto& s : _scenes) {
+        if (s->Name() == head && !rest.empty()) {
+            size_t s2 = rest.find('/');
+            std::string_view rootName = rest.substr(0, s2);
+            for (GameObject* r : s->_roots)
+                if (r->Name() == rootName) {
+                    if (s2 == std::string_view::npos) return r;
+                    if (Transform* t = r->transform().Find(rest.substr(s2 + 1)))
+                        return &t->gameObject();
+                }
+        }
+    }
+    for (auto& s : _scenes)
+        for (GameObject* r : s->_roots) {
+            if (r->Name() != head) continue;
+            if (rest.empty()) return r;
+            if (Transform* t = r->transform().Find(rest)) return &t->gameObject();
+        }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::CreateObject(std::string name, Transform* parent, Scene* scene,
+                                bool deferLifecycle) {
+    _objects.push_back(std::make_unique<GameObject>(std::move(name), *this));
+    GameObject* o = _objects.back().get();
+    o->_constructing = deferLifecycle || (parent && parent->gameObject()._constructing);
+    if (parent) {
+        o->_scene = parent->gameObject()._scene;
+        parent->_children.push_back(o->_transform);
+        o->_transform->_parent = parent;
+        o->UpdateActiveInHierarchy(parent->gameObject().ActiveInHierarchy());
+    } else {
+        o->_scene = scene ? scene : DefaultScene();
+        o->_scene->_roots.push_back(o);
+        o->UpdateActiveInHierarchy(true);
+    }
+    return o;
+}
+
+void World::ActivateTree(GameObject* root) {
+    std::vector<GameObject*> all;
+    CollectSubtree(*root, all);
+    for (GameObject* o : all) o->_constructing = false;
+    GameObject* parent = root->Parent();
+    root->UpdateActiveInHierarchy(parent ? parent->ActiveInHierarchy() : true);
+}
+
+void World::AwakeComponent(Component& c) {
+    if (c._awoken) return;
+    c._awoken = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) b->Awake();
+}
+
+void World::Activate(Behaviour& b) {
+    if (!b._inActiveList) {
+        b._inActiveList = true;
+        b._activeIndex = _active.size();
+        _active.push_back(&b);
+    }
+    if (!b._started && !b._startQueued) {
+        b._startQueued = true;
+        _startQueue.emplace_back(&b);
+    }
+    b.OnEnable();
+}
+
+void World::Deactivate(Behaviour& b) {
+    if (b._inActiveList) {
+        _active[b._activeIndex] = nullptr;
+        _activeHasHoles = true;
+        b._inActiveList = false;
+    }
+    b.OnDisable();
+}
+
+void World::OnActiveChanged(GameObject& o, bool nowActive) {
+    // Components may be added by callbacks: index, not iterators.
+    for (size_t i = 0; i < o._components.size(); ++i) {
+        Component& c = *o._components[i];
+        if (c._destroyed) continue;
+        auto* b = dynamic_cast<Behaviour*>(&c);
+        if (nowActive) {
+            AwakeComponent(c);
+            if (b && b->_enabled && o._activeInHierarchy) Activate(*b);
+        } else if (b) {
+            _tasks->StopAll(*b);
+            if (b->_enabled && b->_awoken) Deactivate(*b);
+        }
+        if (nowActive != o._activeInHierarchy) break; // a callback flipped it back
+    }
+}
+
+void World::OnEnabledChanged(Behaviour& b) {
+    GameObject& o = b.gameObject();
+    if (!o._activeInHierarchy || !b._awoken || b._destroyed) return;
+    if (b._enabled)
+        Activate(b);
+    else
+        Deactivate(b);
+}
+
+void World::OnComponentAdded(GameObject& o, Component& c) {
+    if (!o._activeInHierarchy) return;
+    AwakeComponent(c);
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (b && b->_enabled && o._activeInHierarchy) Activate(*b);
+}
+
+void World::RemoveRoot(GameObject& o) {
+    if (!o._scene) return;
+    auto& roots = o._scene->_roots;
+    roots.erase(std::remove(roots.begin(), roots.end(), &o), roots.end());
+}
+
+void World::SetSceneRecursive(GameObject& o, Scene* scene) {
+    o._scene = scene;
+    for (Transform* c : o._transform->Children()) SetSceneRecursive(c->gameObject(), scene);
+}
+
+void World::OnParentChanged(GameObject& o, Transform* oldParent) {
+    Transform* parent = o._transform->Parent();
+    if (!oldParent) RemoveRoot(o);
+    if (parent) {
+        SetSceneRecursive(o, parent->gameObject()._scene);
+    } else {
+        Scene* scene = o._scene ? o._scene : DefaultScene();
+        SetSceneRecursive(o, scene);
+        scene->_roots.push_back(&o);
+    }
+    o.UpdateActiveInHierarchy(parent ? parent->gameObject().ActiveInHierarchy() : true);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject* root = &object->transform().Root()->gameObject();
+    RemoveRoot(*root);
+    SetSceneRecursive(*root, DontDestroyScene());
+    _dontDestroyScene->_roots.push_back(root);
+}
+
+void World::CollectSubtree(GameObject& o, std::vector<GameObject*>& out) {
+    out.push_back(&o);
+    for (Transform* c : o._transform->Children()) CollectSubtree(c->gameObject(), out);
+}
+
+void World::Destroy(GameObject* object, float delay) {
+    if (!object) return;
+    if (delay <= 0) object->_destroyRequested = true;
+    _destroyQueue.push_back(PendingDestroy{Ref<Object>(object), object, nullptr, _time.time + delay});
+}
+
+void World::Destroy(Component* component, float delay) {
+    if (!component || dynamic_cast<Transform*>(component)) return;
+    _destroyQueue.push_back(
+        PendingDestroy{Ref<Object>(component), nullptr, component, _time.time + delay});
+}
+
+void World::ProcessDestroys() {
+    // Destroying may queue more destructions (OnDestroy callbacks): loop until none is due.
+    bool any = true;
+    while (any) {
+        any = false;
+        std::vector<PendingDestroy> due;
+        for (auto& d : _destroyQueue)
+            if (d.dueTime <= _time.time + 1e-9) due.push_back(d);
+        if (due.empty()) break;
+        std::erase_if(_destroyQueue, [&](const PendingDestroy& d) { return d.dueTime <= _time.time + 1e-9; });
+        for (auto& d : due) {
+            if (!d.target) continue;
+            any = true;
+            if (d.object)
+                DestroyImmediate(d.object);
+            else
+                DestroyImmediate(d.component);
+        }
+    }
+}
+
+void World::DeleteObjects(std::vector<GameObject*>& all) {
+    // Disable everything first, then OnDestroy, then free children before parents.
+    for (GameObject* o : all) {
+        o->_destroyRequested = true;
+        for (auto& c : o->_components) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b) continue;
+            _tasks->StopAll(*b);
+            if (b->_inActiveList) Deactivate(*b);
+        }
+    }
+    for (GameObject* o : all)
+        for (size_t i = 0; i < o->_components.size(); ++i) {
+            Component& c = *o->_components[i];
+            if (c._destroyed) continue;
+            c._destroyed = true;
+            auto* b = dynamic_cast<Behaviour*>(&c);
+            if (b && c._awoken) b->OnDestroy();
+        }
+    if (all.empty()) return;
+    GameObject* root = all.front();
+    if (root->_transform->Parent())
+        root->_transform->DetachFromParent();
+    else
+        RemoveRoot(*root);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        GameObject* o = *it;
+        o->_transform->_children.clear();
+        o->_transform->_parent = nullptr;
+        // Free components newest first, the Transform last.
+        while (o->_components.size() > 1) o->_components.pop_back();
+        auto found = std::find_if(_objects.begin(), _objects.end(),
+                                  [&](const auto& p) { return p.get() == o; });
+        if (found != _objects.end()) {
+            std::swap(*found, _objects.back());
+            _objects.pop_back();
+        }
+    }
+}
+
+void World::DestroyImmediate(GameObject* object) {
+    if (!object) return;
+    std::vector<GameObject*> all;
+    CollectSubtree(*object, all);
+    DeleteObjects(all);
+}
+
+void World::DestroyImmediate(Component* component) {
+    if (!component || dynamic_cast<Transform*>(component)) return;
+    GameObject& o = component->gameObject();
+    auto* b = dynamic_cast<Behaviour*>(component);
+    if (b) {
+        _tasks->StopAll(*b);
+        if (b->_inActiveList) Deactivate(*b);
+    }
+    if (!component->_destroyed) {
+        component->_destroyed = true;
+        if (b && component->_awoken) b->OnDestroy();
+    }
+    auto& list = o._components;
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const auto& p) { return p.get() == component; });
+    if (it != list.end()) list.erase(it);
+}
+
+} // namespace engine
