@@ -1,12 +1,15 @@
 #include "engine/core/component.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/type_name.h"
 #include "engine/core/world.h"
 #include "engine/tasks/scheduler.h"
 
 namespace engine {
 
 Transform& Component::transform() const { return GetGameObject()->transform(); }
+
+std::string_view Component::TypeName() const { return TypeNameOf(typeid(*this)); }
 
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;

@@ -22,8 +22,8 @@ public:
     GameObject& gameObject() const { return *_gameObject; }
     Transform& transform() const;
 
-    // Reflected type name (set by the type tables when registered, else empty).
-    virtual std::string_view TypeName() const { return {}; }
+    // The type's content name, e.g. "Rigidbody".
+    std::string_view TypeName() const;
 
     template <class T>
     T* GetComponent() const;

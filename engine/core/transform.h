@@ -11,8 +11,6 @@ namespace engine {
 
 class Transform final : public Component {
 public:
-    std::string_view TypeName() const override { return "Transform"; }
-
     Vec3 LocalPosition() const { return _localPosition; }
     Quat LocalRotation() const { return _localRotation; }
     Vec3 LocalScale() const { return _localScale; }
