@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <thread>
 
@@ -26,11 +27,11 @@ VirtualClock::VirtualClock(double dt) : _dt(dt) {
 }
 
 int64_t VirtualClock::WallTicks(double unscaledTime) const {
-    return _base + int64_t(unscaledTime * double(Time::TICKS_PER_SECOND));
+    return _base + std::llround(unscaledTime * double(Time::TICKS_PER_SECOND));
 }
 
 void VirtualClock::SetWallTicks(int64_t ticks, double unscaledTime) {
-    _base = ticks - int64_t(unscaledTime * double(Time::TICKS_PER_SECOND));
+    _base = ticks - std::llround(unscaledTime * double(Time::TICKS_PER_SECOND));
 }
 
 RealClock::RealClock() : _last(Now()) {}

@@ -7,6 +7,8 @@
 //   co_await OtherTask();                     until the inner task has ended
 // Stopping a task (or deactivating or destroying its owner's object) ends it at its current
 // step: its frame is destroyed and no more of its code runs.
+// Write tasks as member or free functions taking what they need as parameters: a capturing
+// lambda called in place dies before the task's later steps run.
 #pragma once
 #include <coroutine>
 #include <cstdint>

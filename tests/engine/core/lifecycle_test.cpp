@@ -1,0 +1,191 @@
+#include "engine/core/world.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Probe : public Behaviour {
+public:
+    explicit Probe(std::string tag = "p") : _tag(std::move(tag)) {}
+    void Awake() override { g_calls.push_back(_tag + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(_tag + ".OnEnable"); }
+    void Start() override { g_calls.push_back(_tag + ".Start"); }
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixedUpdates; }
+    void LateUpdate() override { ++lateUpdates; }
+    void OnDisable() override { g_calls.push_back(_tag + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(_tag + ".OnDestroy"); }
+    int updates = 0, fixedUpdates = 0, lateUpdates = 0;
+
+private:
+    std::string _tag;
+};
+
+class Other : public Component {};
+
+struct LifecycleTest : ::testing::Test {
+    void SetUp() override { g_calls.clear(); }
+    World world;
+};
+
+TEST_F(LifecycleTest, AwakeAndEnableAtOnceStartBeforeFirstUpdate) {
+    GameObject* o = world.CreateObject("o");
+    Probe* p = o->AddComponent<Probe>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    EXPECT_EQ(p->updates, 0);
+    world.Frame();
+    EXPECT_EQ(g_calls.back(), "p.Start");
+    EXPECT_EQ(p->updates, 1);
+    EXPECT_EQ(p->lateUpdates, 1);
+}
+
+TEST_F(LifecycleTest, DeferredTreeAwakesInHierarchyOrderWhenActivated) {
+    GameObject* root = world.CreateObject("root", nullptr, nullptr, true);
+    GameObject* child = world.CreateObject("child", &root->transform());
+    root->AddComponent<Probe>("root");
+    child->AddComponent<Probe>("child");
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    world.ActivateTree(root);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake",
+                                                 "child.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, InactiveParentHoldsBackChildrenUntilActivated) {
+    GameObject* parent = world.CreateObject("parent");
+    parent->SetActive(false);
+    GameObject* child = world.CreateObject("child", &parent->transform());
+    Probe* p = child->AddComponent<Probe>();
+    EXPECT_TRUE(g_calls.empty());
+    world.Frame();
+    EXPECT_EQ(p->updates, 0);
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_EQ(g_calls.back(), "p.OnDisable");
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls.back(), "p.OnEnable"); // Awake runs once only
+    world.Frame();
+    EXPECT_EQ(p->updates, 1);
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourAwakesButNeitherEnablesNorUpdates) {
+    GameObject* o = world.CreateObject("o", nullptr, nullptr, true);
+    Probe* p = o->AddComponent<Probe>();
+    p->SetEnabled(false);
+    world.ActivateTree(o);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake"}));
+    world.Frame();
+    EXPECT_EQ(p->updates, 0);
+    p->SetEnabled(true);
+    world.Frame();
+    EXPECT_EQ(p->updates, 1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameWithChildren) {
+    GameObject* parent = world.CreateObject("parent");
+    GameObject* child = world.CreateObject("child", &parent->transform());
+    child->AddComponent<Probe>("child");
+    Ref<GameObject> parentRef(parent), childRef(child);
+    world.Destroy(parent);
+    EXPECT_TRUE(parentRef); // still present until the end of the frame
+    EXPECT_TRUE(parent->IsDestroyRequested());
+    world.Frame();
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(g_calls.back(), "child.OnDestroy");
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForScaledTime) {
+    GameObject* o = world.CreateObject("o");
+    Ref<GameObject> ref(o);
+    world.Destroy(o, 0.5f);
+    world.RunSeconds(0.45);
+    EXPECT_TRUE(ref);
+    world.RunSeconds(0.1);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
+    GameObject* o = world.CreateObject("o");
+    Probe* p = o->AddComponent<Probe>();
+    o->AddComponent<Other>();
+    Ref<Probe> ref(p);
+    world.Destroy(p);
+    world.Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
+    EXPECT_NE(o->GetComponent<Other>(), nullptr);
+    EXPECT_EQ(g_calls.back(), "p.OnDestroy");
+}
+
+TEST_F(LifecycleTest, TimeScaleZeroStopsScaledTimeAndFixedSteps) {
+    GameObject* o = world.CreateObject("o");
+    Probe* p = o->AddComponent<Probe>();
+    world.RunSeconds(1.0);
+    EXPECT_EQ(p->fixedUpdates, 50);
+    Time::SetTimeScale(0);
+    double before = Time::GameTime();
+    world.RunSeconds(1.0);
+    EXPECT_EQ(p->fixedUpdates, 50);
+    EXPECT_DOUBLE_EQ(Time::GameTime(), before);
+    EXPECT_GT(p->updates, 100); // frames still run
+    EXPECT_NEAR(Time::UnscaledTime(), 2.0, 1e-6);
+}
+
+TEST_F(LifecycleTest, LookupsRunInHierarchyOrderAndRespectInactive) {
+    GameObject* root = world.CreateObject("root");
+    GameObject* a = world.CreateObject("a", &root->transform());
+    GameObject* b = world.CreateObject("b", &root->transform());
+    GameObject* a1 = world.CreateObject("a1", &a->transform());
+    Probe* pa1 = a1->AddComponent<Probe>("a1");
+    Probe* pb = b->AddComponent<Probe>("b");
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(), pa1);
+    EXPECT_EQ(root->GetComponentsInChildren<Probe>(), (std::vector<Probe*>{pa1, pb}));
+    a->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(), pb);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(true), pa1);
+    EXPECT_EQ(a1->GetComponentInParent<Probe>(), pa1);
+    EXPECT_EQ(world.FindObject("root/a/a1"), a1);
+    EXPECT_EQ(world.FindObject("Scene/root/b"), b);
+    EXPECT_EQ(world.FindObject("root/nope"), nullptr);
+}
+
+TEST_F(LifecycleTest, ReparentingMovesRootsBetweenScenes) {
+    Scene* s1 = world.CreateScene("One");
+    Scene* s2 = world.CreateScene("Two");
+    GameObject* a = world.CreateObject("a", nullptr, s1);
+    GameObject* b = world.CreateObject("b", nullptr, s2);
+    a->transform().SetParent(&b->transform());
+    EXPECT_EQ(a->GetScene(), s2);
+    EXPECT_TRUE(s1->RootObjects().empty());
+    a->transform().SetParent(nullptr);
+    EXPECT_EQ(s2->RootObjects(), (std::vector<GameObject*>{b, a}));
+    world.DestroyScene(s2);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, BehaviourDestroyedDuringUpdateStillFinishesTheFrame) {
+    struct SelfDestroyer : Behaviour {
+        void Update() override { Destroy(GetGameObject()); }
+    };
+    GameObject* o = world.CreateObject("o");
+    o->AddComponent<SelfDestroyer>();
+    Probe* p = o->AddComponent<Probe>();
+    world.Frame(); // Start
+    world.Frame();
+    EXPECT_EQ(world.ObjectCount(), 0u);
+    EXPECT_EQ(g_calls.back(), "p.OnDestroy");
+    (void)p;
+}
+
+} // namespace
