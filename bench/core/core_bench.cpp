@@ -1,0 +1,88 @@
+// Cost of the frame loop and of task steps, each against the plain C++ it replaces.
+#include "engine/core/world.h"
+#include "engine/tasks/scheduler.h"
+#include "engine/tasks/task.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int COUNT = 10'000;
+
+struct Counter : Behaviour {
+    int value = 0;
+    void Update() override { ++value; }
+};
+
+// A frame of the world with 10,000 behaviours that each have an Update.
+void BM_WorldFrame10kBehaviours(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < COUNT; ++i) world.CreateObject("o")->AddComponent<Counter>();
+    world.Frame(); // Starts
+    for (auto _ : state) world.Frame();
+}
+BENCHMARK(BM_WorldFrame10kBehaviours);
+
+struct Plain {
+    virtual ~Plain() = default;
+    virtual void Update() = 0;
+};
+struct PlainCounter : Plain {
+    int value = 0;
+    void Update() override { ++value; }
+};
+
+// The floor: 10,000 virtual calls through a vector of pointers.
+void BM_PlainVirtualLoop10k(benchmark::State& state) {
+    std::vector<std::unique_ptr<Plain>> items;
+    for (int i = 0; i < COUNT; ++i) items.push_back(std::make_unique<PlainCounter>());
+    for (auto _ : state) {
+        for (auto& p : items) p->Update();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainVirtualLoop10k);
+
+Task EveryFrame(int& n) {
+    while (true) {
+        ++n;
+        co_await NextFrame{};
+    }
+}
+
+struct Host : Behaviour {};
+
+// One resumption of a task waiting a frame (the scheduler's whole step, per task).
+void BM_TaskStep(benchmark::State& state) {
+    World world;
+    Host* host = world.CreateObject("host")->AddComponent<Host>();
+    int n = 0;
+    host->StartTask(EveryFrame(n));
+    for (auto _ : state) {
+        ++world.GetTime().frameCount;
+        world.Tasks().ResumeAll();
+    }
+    benchmark::DoNotOptimize(n);
+}
+BENCHMARK(BM_TaskStep);
+
+void BM_StdFunctionCall(benchmark::State& state) {
+    int n = 0;
+    std::function<void()> f = [&n] { ++n; };
+    for (auto _ : state) {
+        f();
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(n);
+}
+BENCHMARK(BM_StdFunctionCall);
+
+} // namespace
+
+BENCHMARK_MAIN();
