@@ -1,0 +1,91 @@
+// Renderer: the per-world rendering service. It keeps the scene's cameras, lights, mesh
+// renderers and effects, and in the Render phase draws the main camera's view (opaque meshes,
+// blob shadows, transparent meshes back to front, trails, particles, world-space canvases) and
+// then the screen canvases the UI submitted. With no GL context it is the null renderer: it
+// keeps the bookkeeping and draws nothing.
+#pragma once
+#include "engine/core/world.h"
+#include "engine/render/canvas_draw.h"
+#include "engine/render/image.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleBurst;
+class Trail;
+class GlRenderer;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshes = 0;    // mesh renderers drawn
+    int triangles = 0;
+    double cpuMilliseconds = 0; // time spent building and submitting the frame
+};
+
+class Renderer final : public Service {
+public:
+    // Render hooks with a lower order run before the drawing (the UI submits its canvases there);
+    // higher orders draw over the finished frame (the developer overlay).
+    static constexpr int DRAW_ORDER = 1000;
+
+    explicit Renderer(World& world);
+    ~Renderer() override;
+    static Renderer& Of(World& world) { return world.GetService<Renderer>(); }
+
+    // A GL context exists, so submitted canvases and effects are drawn (false headless: the UI
+    // can skip building draw lists).
+    bool IsDrawing() const;
+
+    // Adds a canvas to this frame; lists are dropped after the frame is drawn.
+    void SubmitCanvas(CanvasDrawList list);
+    const std::vector<CanvasDrawList>& SubmittedCanvases() const { return _canvases; }
+
+    // Draws the current scene now (what the Render hook does).
+    void DrawFrame();
+    // The last drawn frame (drawing one first if none was), rows from the top; empty headless.
+    Image CaptureFrame();
+    // Writes the last drawn frame as a PNG; false, with an error naming the file, on failure.
+    bool Screenshot(const std::string& path);
+
+    const RenderStats& LastStats() const { return _stats; }
+
+    // Bookkeeping for the components (they add themselves when enabled).
+    void Add(Camera* c) { _cameras.push_back(c); }
+    void Remove(Camera* c) { std::erase(_cameras, c); }
+    void Add(Light* l) { _lights.push_back(l); }
+    void Remove(Light* l) { std::erase(_lights, l); }
+    void Add(MeshRenderer* m) { _meshes.push_back(m); }
+    void Remove(MeshRenderer* m) { std::erase(_meshes, m); }
+    void Add(ParticleBurst* p) { _particles.push_back(p); }
+    void Remove(ParticleBurst* p) { std::erase(_particles, p); }
+    void Add(Trail* t) { _trails.push_back(t); }
+    void Remove(Trail* t) { std::erase(_trails, t); }
+    const std::vector<Camera*>& Cameras() const { return _cameras; }
+    const std::vector<Light*>& Lights() const { return _lights; }
+    const std::vector<MeshRenderer*>& Meshes() const { return _meshes; }
+    const std::vector<ParticleBurst*>& Particles() const { return _particles; }
+    const std::vector<Trail*>& Trails() const { return _trails; }
+
+private:
+    GlRenderer* Gl();
+
+    World& _world;
+    World::HookId _hook = 0;
+    std::unique_ptr<GlRenderer> _gl;
+    std::vector<CanvasDrawList> _canvases;
+    std::vector<Camera*> _cameras;
+    std::vector<Light*> _lights;
+    std::vector<MeshRenderer*> _meshes;
+    std::vector<ParticleBurst*> _particles;
+    std::vector<Trail*> _trails;
+    RenderStats _stats;
+    bool _drewFrame = false;
+};
+
+} // namespace engine
