@@ -1,0 +1,38 @@
+// One-shot handles that undo a subscription, and the owner-side list that disposes them all.
+#pragma once
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace game {
+
+class EventDisposal;
+
+// Copies share one action, so a handle disposed through any copy stays disposed.
+class DisposeContainer {
+public:
+    DisposeContainer() = default;
+    explicit DisposeContainer(std::function<void()> disposeAction);
+
+    // Runs the dispose action once; later calls do nothing.
+    void Invoke();
+    // Adds this handle to the owner's disposal, so a subscription reads as one expression.
+    DisposeContainer& AddTo(EventDisposal& disposal);
+
+private:
+    std::shared_ptr<std::function<void()>> _disposeAction;
+};
+
+class EventDisposal {
+public:
+    void Add(DisposeContainer container);
+    // Disposes the handles in the order they were added, including handles added meanwhile.
+    // The disposal is empty afterwards and can be reused.
+    void Dispose();
+    bool IsEmpty() const { return _disposeActions.empty(); }
+
+private:
+    std::deque<DisposeContainer> _disposeActions;
+};
+
+} // namespace game
