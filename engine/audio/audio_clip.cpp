@@ -1,0 +1,94 @@
+#include "engine/audio/audio_clip.h"
+
+#include "engine/core/log.h"
+
+#include <SDL.h>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, AudioPcm pcm) {
+    SetName(std::move(name));
+    SetPcm(std::move(pcm));
+}
+
+void AudioClip::SetPcm(AudioPcm pcm) {
+    _length = pcm.sampleRate > 0 ? float(double(pcm.Frames()) / pcm.sampleRate) : 0.f;
+    _pcm = std::make_shared<const AudioPcm>(std::move(pcm));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    std::filesystem::path p(path);
+    std::string ext = p.extension().string();
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    AudioPcm pcm;
+    std::string error;
+    bool ok = false;
+    if (ext == ".wav")
+        ok = DecodeWav(path, pcm, error);
+    else if (ext == ".ogg")
+        ok = DecodeOgg(path, pcm, error);
+    else
+        error = "unsupported extension '" + ext + "' (expected .wav or .ogg)";
+    if (!ok) {
+        Log::Error("audio clip {}: {}", path, error);
+        return nullptr;
+    }
+    return std::make_shared<AudioClip>(p.stem().string(), std::move(pcm));
+}
+
+bool DecodeWav(const std::string& path, AudioPcm& out, std::string& error) {
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
+                          spec.freq) < 0) {
+        error = SDL_GetError();
+        SDL_FreeWAV(data);
+        return false;
+    }
+    std::vector<Uint8> buffer(size_t(length) * size_t(std::max(cvt.len_mult, 1)));
+    std::copy(data, data + length, buffer.begin());
+    SDL_FreeWAV(data);
+    cvt.buf = buffer.data();
+    cvt.len = int(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    size_t bytes = cvt.needed ? size_t(cvt.len_cvt) : size_t(length);
+    out.channels = spec.channels;
+    out.sampleRate = spec.freq;
+    out.samples.resize(bytes / sizeof(float));
+    std::memcpy(out.samples.data(), buffer.data(), out.samples.size() * sizeof(float));
+    return true;
+}
+
+bool DecodeOgg(const std::string& path, AudioPcm& out, std::string& error) {
+    int channels = 0, rate = 0;
+    short* decoded = nullptr;
+    int frames = stb_vorbis_decode_filename(path.c_str(), &channels, &rate, &decoded);
+    if (frames < 0 || !decoded || channels <= 0) {
+        error = "not a readable Ogg Vorbis file";
+        std::free(decoded);
+        return false;
+    }
+    out.channels = channels;
+    out.sampleRate = rate;
+    out.samples.resize(size_t(frames) * size_t(channels));
+    for (size_t i = 0; i < out.samples.size(); ++i) out.samples[i] = decoded[i] / 32768.f;
+    std::free(decoded);
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/audio/audio_source.h"
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+AudioSystem& AudioSource::System() const { return gameObject().GetWorld().GetService<AudioSystem>(); }
+
+double AudioSource::Now() const { return gameObject().GetWorld().GetTime().unscaledTime; }
+
+uint32_t AudioSource::Owner() {
+    if (_owner == 0) _owner = System().NewOwnerId();
+    return _owner;
+}
+
+void AudioSource::SetVolume(float volume) {
+    _volume = std::clamp(volume, 0.f, 1.f);
+    if (_owner) System().Backend().SetOwnerGain(_owner, Gain());
+}
+
+void AudioSource::SetMute(bool mute) {
+    _mute = mute;
+    if (_owner) System().Backend().SetOwnerGain(_owner, Gain());
+}
+
+void AudioSource::Play() {
+    AudioClip* clip = _clip.Get();
+    if (!clip || !IsActiveAndEnabled()) return;
+    AudioBackend& backend = System().Backend();
+    // A restart stops the one-shots too; they share the source's voices.
+    if (_owner) backend.StopOwner(_owner);
+    _oneShotsEnd = 0;
+    backend.Start(Owner(), clip->Pcm(), Gain(), _loop, 0);
+    _clipPlaying = true;
+    _clipLooping = _loop;
+    _clipStart = Now();
+    _clipLength = clip->Length();
+}
+
+void AudioSource::Stop() {
+    if (_owner) System().Backend().StopOwner(_owner);
+    _clipPlaying = false;
+    _oneShotsEnd = 0;
+}
+
+void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
+    if (!clip || !IsActiveAndEnabled()) return;
+    float gain = Gain() * std::max(volumeScale, 0.f);
+    System().Backend().Start(Owner(), clip->Pcm(), gain, false, 0);
+    _oneShotsEnd = std::max(_oneShotsEnd, Now() + clip->Length());
+}
+
+bool AudioSource::IsPlaying() const {
+    double now = Now();
+    bool clip = _clipPlaying && (_clipLooping || now - _clipStart < _clipLength);
+    return clip || now < _oneShotsEnd;
+}
+
+float AudioSource::Time() const {
+    if (!_clipPlaying || _clipLength <= 0) return 0;
+    double elapsed = Now() - _clipStart;
+    if (_clipLooping) return float(std::fmod(elapsed, double(_clipLength)));
+    return elapsed < _clipLength ? float(elapsed) : 0.f;
+}
+
+void AudioSource::OnEnable() {
+    if (_playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+} // namespace engine

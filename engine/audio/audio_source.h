@@ -1,0 +1,62 @@
+// AudioSource: plays one clip (Play, Stop, looping or not) plus any number of overlapping
+// one-shots (PlayOneShot), at a volume, muted or not. Timing follows the unscaled clock, so a
+// source reports playing for exactly its clip's length, with or without an audio device.
+// With playOnAwake it starts its clip each time it is enabled; disabling it stops it.
+#pragma once
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class AudioSystem;
+
+class AudioSource : public Behaviour {
+public:
+    AudioClip* Clip() const { return _clip.Get(); }
+    void SetClip(AudioClip* clip) { _clip.Reset(clip); }
+    float Volume() const { return _volume; }
+    void SetVolume(float volume);
+    bool Loop() const { return _loop; }
+    void SetLoop(bool loop) { _loop = loop; } // applies from the next Play
+    bool Mute() const { return _mute; }
+    void SetMute(bool mute);
+    bool PlayOnAwake() const { return _playOnAwake; }
+    void SetPlayOnAwake(bool play) { _playOnAwake = play; }
+
+    // Restarts the clip from its start (nothing without a clip, or while disabled).
+    void Play();
+    // Stops the clip and every one-shot of this source.
+    void Stop();
+    // Plays `clip` once over whatever plays, at Volume() * volumeScale.
+    void PlayOneShot(AudioClip* clip, float volumeScale = 1);
+    // The clip or a one-shot is still sounding (muted counts as playing).
+    bool IsPlaying() const;
+    // Seconds into the clip started by Play (0 when it is not playing).
+    float Time() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    AudioSystem& System() const;
+    double Now() const;
+    float Gain() const { return _mute ? 0.f : _volume; }
+    uint32_t Owner();
+
+    Ref<AudioClip> _clip;
+    float _volume = 1;
+    bool _loop = false;
+    bool _mute = false;
+    bool _playOnAwake = true;
+
+    uint32_t _owner = 0;      // id of this source's voices in the backend
+    bool _clipPlaying = false;
+    bool _clipLooping = false;
+    double _clipStart = 0;    // unscaled time
+    float _clipLength = 0;
+    double _oneShotsEnd = 0;  // when the last one-shot ends
+};
+
+} // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/audio/audio_backend.h"
+
+#include "engine/core/log.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+namespace {
+// Holds the device's lock for a scope, so the audio thread never sees a half-made change.
+class DeviceLock {
+public:
+    explicit DeviceLock(uint32_t device) : _device(device) { SDL_LockAudioDevice(_device); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(_device); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    uint32_t _device;
+};
+} // namespace
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning("audio: no audio subsystem ({}); sounds stay silent", SDL_GetError());
+        return nullptr;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 512;
+    want.callback = &SdlAudioBackend::Callback;
+    // The callback's user data is set once the backend exists; until then the device is paused.
+    SDL_AudioSpec have{};
+    auto backend = std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(0, want.freq));
+    want.userdata = backend.get();
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
+        Log::Warning("audio: cannot open an output device ({}); sounds stay silent",
+                     SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    backend->_device = device;
+    SDL_PauseAudioDevice(device, 0);
+    Log::Info("audio: output device open at {} Hz", have.freq);
+    return backend;
+}
+
+SdlAudioBackend::SdlAudioBackend(uint32_t device, int rate) : _device(device), _mixer(rate) {}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    SDL_CloseAudioDevice(_device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioBackend::Callback(void* self, unsigned char* stream, int bytes) {
+    auto* backend = static_cast<SdlAudioBackend*>(self);
+    backend->_mixer.Render(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
+}
+
+void SdlAudioBackend::Start(uint32_t owner, std::shared_ptr<const AudioPcm> pcm, float gain,
+                            bool loop, double offsetSeconds) {
+    DeviceLock lock(_device);
+    if (!_mixer.Start(owner, std::move(pcm), gain, loop, offsetSeconds))
+        Log::Debug("audio: all {} voices busy, a sound was dropped", Mixer::MAX_VOICES);
+}
+
+void SdlAudioBackend::StopOwner(uint32_t owner) {
+    DeviceLock lock(_device);
+    _mixer.StopOwner(owner);
+}
+
+void SdlAudioBackend::SetOwnerGain(uint32_t owner, float gain) {
+    DeviceLock lock(_device);
+    _mixer.SetOwnerGain(owner, gain);
+}
+
+void SdlAudioBackend::SetMasterVolume(float volume) {
+    DeviceLock lock(_device);
+    _mixer.SetMasterVolume(volume);
+}
+
+void SdlAudioBackend::Collect() {
+    DeviceLock lock(_device);
+    _mixer.Collect();
+}
+
+} // namespace engine
