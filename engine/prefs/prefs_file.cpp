@@ -1,0 +1,274 @@
+#include "engine/prefs/prefs_file.h"
+
+#include "engine/core/log.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* SCHEMA = "CREATE TABLE IF NOT EXISTS prefs ("
+                               "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+                               "WITHOUT ROWID";
+
+// SQLite keeps these next to the database; they belong to it when it is moved.
+constexpr const char* SIDE_FILES[] = {"-wal", "-shm", "-journal"};
+
+// Failures that say nothing about the file's health (another process holds it, the disk is
+// full, memory ran out): the file is left alone rather than moved aside.
+bool IsTransient(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_INTERRUPT: return true;
+    default: return false;
+    }
+}
+
+fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
+    return fs::path(path.string() + suffix);
+}
+
+// A side file left behind would be replayed into the fresh database, so it must go too.
+bool MoveSideFiles(const fs::path& from, const fs::path& to, std::string& error) {
+    for (const char* side : SIDE_FILES) {
+        fs::path file = WithSuffix(from, side);
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(file, ec))) continue;
+        fs::rename(file, WithSuffix(to, side), ec);
+        if (ec) fs::remove(file, ec);
+        if (ec) {
+            error = file.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Renames the file to "<name>.corrupt-N" with the first free N.
+bool MoveAside(const fs::path& path, fs::path& moved, std::string& error) {
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        moved = WithSuffix(path, ".corrupt-" + std::to_string(n));
+        if (!fs::exists(fs::symlink_status(moved, ec))) break;
+    }
+    fs::rename(path, moved, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    return MoveSideFiles(path, moved, error);
+}
+
+int ExecFirstRow(sqlite3* db, const char* sql, std::string& firstValue) {
+    auto keepFirst = [](void* out, int columns, char** values, char**) {
+        auto& text = *static_cast<std::string*>(out);
+        if (text.empty() && columns > 0 && values[0]) text = values[0];
+        return 0;
+    };
+    return sqlite3_exec(db, sql, keepFirst, &firstValue, nullptr);
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, size_t(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+// The row's value as its kind, or false when the row does not hold a valid value of it.
+bool ReadValue(sqlite3_stmt* row, PrefValue& out) {
+    int64_t kind = sqlite3_column_int64(row, 1);
+    int type = sqlite3_column_type(row, 2);
+    if (kind == int64_t(PrefKind::Int) && type == SQLITE_INTEGER) {
+        int64_t v = sqlite3_column_int64(row, 2);
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+            return false;
+        out = int32_t(v);
+        return true;
+    }
+    if (kind == int64_t(PrefKind::Float) && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+        out = float(sqlite3_column_double(row, 2));
+        return true;
+    }
+    if (kind == int64_t(PrefKind::Float) && type == SQLITE_NULL) {
+        out = std::numeric_limits<float>::quiet_NaN(); // SQLite stores NaN as NULL
+        return true;
+    }
+    if (kind == int64_t(PrefKind::String) && type == SQLITE_TEXT) {
+        out = ColumnText(row, 2);
+        return true;
+    }
+    return false;
+}
+
+std::string StoredKindName(sqlite3_stmt* row) {
+    int64_t kind = sqlite3_column_int64(row, 1);
+    if (kind >= 0 && kind <= int64_t(PrefKind::String)) return std::string(KindName(PrefKind(kind)));
+    return "unknown kind " + std::to_string(kind);
+}
+
+} // namespace
+
+struct PrefsFile::Attempt {
+    std::unique_ptr<PrefsFile> file;
+    std::string error;
+    bool keepFile = false; // the failure says nothing about the file
+};
+
+std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& path, std::vector<PrefEntry>& entries) {
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    if (ec) {
+        Log::Error("preferences folder '{}' cannot be created ({}); preferences are kept in memory "
+                   "only and will not be saved",
+                   path.parent_path().string(), ec.message());
+        return nullptr;
+    }
+    Attempt first = TryOpen(path, entries);
+    if (first.file) return std::move(first.file);
+    if (first.keepFile) {
+        Log::Error("preferences file '{}' cannot be opened now ({}); it is left as it is and "
+                   "preferences are kept in memory only",
+                   path.string(), first.error);
+        return nullptr;
+    }
+    fs::path moved;
+    std::string moveError;
+    if (!MoveAside(path, moved, moveError)) {
+        Log::Error("preferences file '{}' is unusable ({}) and cannot be moved aside ({}); "
+                   "preferences are kept in memory only",
+                   path.string(), first.error, moveError);
+        return nullptr;
+    }
+    Log::Error("preferences file '{}' is unusable ({}); moved it to '{}' and started a fresh store",
+               path.string(), first.error, moved.string());
+    Attempt fresh = TryOpen(path, entries);
+    if (fresh.file) return std::move(fresh.file);
+    Log::Error("fresh preferences file '{}' cannot be created ({}); preferences are kept in memory "
+               "only",
+               path.string(), fresh.error);
+    return nullptr;
+}
+
+PrefsFile::Attempt PrefsFile::TryOpen(const fs::path& path, std::vector<PrefEntry>& entries) {
+    Attempt attempt;
+    std::unique_ptr<PrefsFile> file(new PrefsFile(path));
+    int rc = sqlite3_open_v2(path.c_str(), &file->_db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        attempt.error = sqlite3_errstr(rc);
+        attempt.keepFile = IsTransient(rc);
+        return attempt;
+    }
+    sqlite3_extended_result_codes(file->_db, 1);
+    sqlite3_busy_timeout(file->_db, 200); // another process holding the file: retried next frame
+
+    rc = file->Prepare(attempt.error);
+    sqlite3_stmt* select = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(file->_db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
+    std::vector<PrefEntry> loaded;
+    if (rc == SQLITE_OK) {
+        file->LoadEntries(select, loaded);
+        rc = sqlite3_finalize(select);
+    }
+    if (rc != SQLITE_OK) {
+        if (attempt.error.empty()) attempt.error = sqlite3_errmsg(file->_db);
+        attempt.keepFile = IsTransient(rc);
+        return attempt;
+    }
+    entries.insert(entries.end(), std::make_move_iterator(loaded.begin()),
+                   std::make_move_iterator(loaded.end()));
+    attempt.file = std::move(file);
+    return attempt;
+}
+
+// WAL with synchronous NORMAL: a commit is atomic and survives the process being killed at any
+// point; after a power cut the last few frames may be lost, never the file. Without WAL (some
+// file systems), a rollback journal with FULL syncing gives the same guarantees.
+int PrefsFile::Prepare(std::string& error) {
+    std::string mode;
+    int rc = ExecFirstRow(_db, "PRAGMA journal_mode=WAL", mode);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(_db, mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL",
+                          nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(_db, SCHEMA, nullptr, nullptr, nullptr);
+    std::string check;
+    if (rc == SQLITE_OK) rc = ExecFirstRow(_db, "PRAGMA quick_check", check);
+    if (rc == SQLITE_OK && check != "ok") {
+        error = "integrity check failed: " + check;
+        return SQLITE_CORRUPT;
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)",
+                                -1, &_put, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_remove, nullptr);
+    if (rc != SQLITE_OK) error = sqlite3_errmsg(_db);
+    return rc;
+}
+
+void PrefsFile::LoadEntries(sqlite3_stmt* select, std::vector<PrefEntry>& entries) const {
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        PrefEntry entry{ColumnText(select, 0), {}};
+        if (ReadValue(select, entry.value))
+            entries.push_back(std::move(entry));
+        else
+            Log::Error("preferences file '{}': entry '{}' does not hold a valid value of its kind "
+                       "({}); ignored",
+                       _path.string(), entry.key, StoredKindName(select));
+    }
+}
+
+PrefsFile::~PrefsFile() {
+    sqlite3_finalize(_put);
+    sqlite3_finalize(_remove);
+    sqlite3_close_v2(_db);
+}
+
+bool PrefsFile::Exec(const char* sql) {
+    return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool PrefsFile::Commit(bool clearAll, std::span<const PrefChange> changes, std::string& error) {
+    if (!Exec("BEGIN IMMEDIATE")) {
+        error = sqlite3_errmsg(_db);
+        return false;
+    }
+    if (Apply(clearAll, changes) && Exec("COMMIT")) return true;
+    error = sqlite3_errmsg(_db);
+    Exec("ROLLBACK");
+    return false;
+}
+
+bool PrefsFile::Apply(bool clearAll, std::span<const PrefChange> changes) {
+    if (clearAll && !Exec("DELETE FROM prefs")) return false;
+    for (const PrefChange& change : changes) {
+        const std::string& key = *change.key;
+        sqlite3_stmt* stmt = change.value ? _put : _remove;
+        sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
+        if (change.value) {
+            const PrefValue& value = *change.value;
+            sqlite3_bind_int(stmt, 2, int(value.index()));
+            if (auto* i = std::get_if<int32_t>(&value)) sqlite3_bind_int(stmt, 3, *i);
+            else if (auto* f = std::get_if<float>(&value)) sqlite3_bind_double(stmt, 3, *f);
+            else {
+                auto& s = std::get<std::string>(value);
+                sqlite3_bind_text(stmt, 3, s.data(), int(s.size()), SQLITE_STATIC);
+            }
+        }
+        int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE) return false;
+    }
+    return true;
+}
+
+} // namespace engine

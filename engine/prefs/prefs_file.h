@@ -1,0 +1,61 @@
+// One preferences file in SQLite: opening it (a corrupt or unopenable file is moved aside and
+// replaced by a fresh one), loading every entry, and committing a frame's changes in one
+// transaction. Used by PrefsStore only.
+#pragma once
+#include "engine/prefs/prefs_value.h"
+
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+struct PrefEntry {
+    std::string key;
+    PrefValue value;
+};
+
+// One key's new state: its value, or null when the key was deleted.
+struct PrefChange {
+    const std::string* key;
+    const PrefValue* value;
+};
+
+class PrefsFile {
+public:
+    // Opens `path` (creating its folder) and appends its entries to `entries`. A file that is
+    // corrupt or cannot be opened is reported, renamed with a ".corrupt-N" suffix and replaced
+    // by a fresh one. Null when no file can be used at all (reported too).
+    static std::unique_ptr<PrefsFile> Open(const std::filesystem::path& path,
+                                           std::vector<PrefEntry>& entries);
+    ~PrefsFile();
+    PrefsFile(const PrefsFile&) = delete;
+    PrefsFile& operator=(const PrefsFile&) = delete;
+
+    // One transaction: everything is deleted first when `clearAll`, then each change is
+    // applied. On failure nothing is written and `error` says why.
+    bool Commit(bool clearAll, std::span<const PrefChange> changes, std::string& error);
+
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    struct Attempt;
+    explicit PrefsFile(std::filesystem::path path) : _path(std::move(path)) {}
+    static Attempt TryOpen(const std::filesystem::path& path, std::vector<PrefEntry>& entries);
+    int Prepare(std::string& error);
+    void LoadEntries(sqlite3_stmt* select, std::vector<PrefEntry>& entries) const;
+    bool Apply(bool clearAll, std::span<const PrefChange> changes);
+    bool Exec(const char* sql);
+
+    std::filesystem::path _path;
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _put = nullptr;
+    sqlite3_stmt* _remove = nullptr;
+};
+
+} // namespace engine

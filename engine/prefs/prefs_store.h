@@ -1,0 +1,66 @@
+// PrefsStore: typed integer, float and string entries under string keys. Writes are visible at
+// once; a store backed by a file keeps the keys changed since the last commit and writes them
+// all in one transaction on Commit (the end of each frame, and when the store is closed).
+#pragma once
+#include "engine/prefs/prefs_value.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+class PrefsFile;
+
+class PrefsStore {
+public:
+    static constexpr const char* FILE_NAME = "prefs.sqlite";
+
+    // A store in memory only (tests, and the fallback when no file can be used).
+    PrefsStore();
+    // A store backed by `file`. Never fails: an unusable file is reported and moved aside, and
+    // when no file can be used at all the store keeps its entries in memory only.
+    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
+    // The store file FILE_NAME in `dataDir`.
+    static std::unique_ptr<PrefsStore> OpenInDirectory(const std::filesystem::path& dataDir);
+    // Commits what is pending.
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    void SetInt(const std::string& key, int32_t value) { Set(key, value); }
+    void SetFloat(const std::string& key, float value) { Set(key, value); }
+    void SetString(const std::string& key, std::string value) { Set(key, std::move(value)); }
+    // Reads of an absent key, or of an entry of another kind, return the default.
+    int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
+    float GetFloat(const std::string& key, float defaultValue = 0) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
+    const PrefValue* Find(const std::string& key) const;
+    bool HasKey(const std::string& key) const { return Find(key) != nullptr; }
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    // Every key, sorted.
+    std::vector<std::string> Keys() const;
+
+    // Writes the changes since the last commit in one transaction. On failure they stay
+    // pending for the next commit; the first failure of a run of them is logged.
+    bool Commit();
+    bool HasPendingChanges() const { return _clearAll || !_dirty.empty(); }
+    // The backing file; empty for a store in memory only.
+    std::filesystem::path FilePath() const;
+
+private:
+    void Set(const std::string& key, PrefValue value);
+
+    std::unordered_map<std::string, PrefValue> _entries;
+    std::unique_ptr<PrefsFile> _file;
+    std::unordered_set<std::string> _dirty; // keys written or deleted since the last commit
+    bool _clearAll = false;                 // DeleteAll since the last commit
+    bool _commitFailing = false;
+};
+
+} // namespace engine
