@@ -6,7 +6,9 @@
 #pragma once
 #include "engine/core/world.h"
 #include "engine/render/canvas_draw.h"
+#include "engine/render/frame_builder.h"
 #include "engine/render/image.h"
+#include "engine/render/render_frame.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +27,6 @@ struct RenderStats {
     int drawCalls = 0;
     int meshes = 0;    // mesh renderers drawn
     int triangles = 0;
-    double cpuMilliseconds = 0; // time spent building and submitting the frame
 };
 
 class Renderer final : public Service {
@@ -37,6 +38,7 @@ public:
     explicit Renderer(World& world);
     ~Renderer() override;
     static Renderer& Of(World& world) { return world.GetService<Renderer>(); }
+    World& GetWorld() const { return _world; }
 
     // A GL context exists, so submitted canvases and effects are drawn (false headless: the UI
     // can skip building draw lists).
@@ -78,6 +80,9 @@ private:
     World& _world;
     World::HookId _hook = 0;
     std::unique_ptr<GlRenderer> _gl;
+    bool _glFailed = false; // reported once; the renderer stays null
+    FrameBuilder _builder;
+    RenderFrame _frame;
     std::vector<CanvasDrawList> _canvases;
     std::vector<Camera*> _cameras;
     std::vector<Light*> _lights;
@@ -87,5 +92,15 @@ private:
     RenderStats _stats;
     bool _drewFrame = false;
 };
+
+// For the render components: join their world's renderer when enabled, leave it when disabled.
+template <class T>
+void JoinRenderer(T* component) {
+    Renderer::Of(component->gameObject().GetWorld()).Add(component);
+}
+template <class T>
+void LeaveRenderer(T* component) {
+    if (auto* r = component->gameObject().GetWorld().template FindService<Renderer>()) r->Remove(component);
+}
 
 } // namespace engine

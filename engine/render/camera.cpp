@@ -1,0 +1,70 @@
+#include "engine/render/camera.h"
+
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+Camera* Camera::Main() { return World::HasCurrent() ? Main(World::Current()) : nullptr; }
+
+Camera* Camera::Main(World& world) {
+    auto* renderer = world.FindService<Renderer>();
+    if (!renderer || renderer->Cameras().empty()) return nullptr;
+    for (Camera* c : renderer->Cameras())
+        if (c->gameObject().CompareTag("MainCamera")) return c;
+    return renderer->Cameras().front();
+}
+
+void Camera::OnEnable() { JoinRenderer(this); }
+void Camera::OnDisable() { LeaveRenderer(this); }
+
+Mat4 Camera::ViewMatrix() const {
+    const Transform& t = transform();
+    Vec3 eye = t.Position();
+    return glm::lookAtLH(eye, eye + t.Forward(), t.Up());
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+    float nearPlane = std::max(_nearClipPlane, 1e-4f);
+    float farPlane = std::max(_farClipPlane, nearPlane * 1.001f);
+    float fov = glm::clamp(_fieldOfView, 0.01f, 179.f);
+    return glm::perspectiveLH_NO(fov * math::DEG2RAD, aspect, nearPlane, farPlane);
+}
+
+Mat4 Camera::ProjectionMatrix() const { return ProjectionMatrix(Screen::Aspect()); }
+Mat4 Camera::ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }
+
+Ray Camera::ScreenPointToRay(Vec2 screenPoint) const {
+    Vec2 size = Screen::Size();
+    Vec2 ndc = screenPoint / size * 2.f - 1.f;
+    Mat4 inverse = glm::inverse(ViewProjection());
+    Vec4 nearPoint = inverse * Vec4(ndc, -1, 1);
+    Vec4 farPoint = inverse * Vec4(ndc, 1, 1);
+    Vec3 origin = Vec3(nearPoint) / nearPoint.w;
+    Vec3 end = Vec3(farPoint) / farPoint.w;
+    return Ray{origin, glm::normalize(end - origin)};
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& worldPoint) const {
+    Vec4 clip = ViewProjection() * Vec4(worldPoint, 1);
+    // For a perspective projection w is the distance along the view direction.
+    float w = clip.w;
+    Vec2 ndc = std::abs(w) > 1e-12f ? Vec2(clip) / w : Vec2(0);
+    Vec2 pixels = (ndc * 0.5f + 0.5f) * Screen::Size();
+    return Vec3(pixels, w);
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screenPoint) const {
+    Ray ray = ScreenPointToRay(Vec2(screenPoint));
+    // The ray leaves the near plane; walk along it to the asked depth along the view direction.
+    const Transform& t = transform();
+    Vec3 forward = t.Forward();
+    float along = glm::dot(ray.direction, forward);
+    float nearDepth = glm::dot(ray.origin - t.Position(), forward);
+    float distance = along > 1e-6f ? (screenPoint.z - nearDepth) / along : 0.f;
+    return ray.GetPoint(distance);
+}
+
+} // namespace engine

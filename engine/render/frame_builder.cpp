@@ -1,0 +1,208 @@
+#include "engine/render/frame_builder.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_burst.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/render/trail.h"
+#include "engine/core/time.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+namespace {
+
+const Light* SceneLight(const Renderer& renderer) {
+    return renderer.Lights().empty() ? nullptr : renderer.Lights().front();
+}
+
+// With no light in the scene: light from above, behind and left of a camera looking +Z.
+SceneLighting Lighting(const Light* light) {
+    SceneLighting l;
+    Vec3 forward = light ? light->transform().Forward() : math::Euler(50, 30, 0) * Vec3(0, 0, 1);
+    l.toLight = -glm::normalize(forward);
+    Color c = light ? light->GetColor() : Color{1.f, 0.96f, 0.9f, 1.f};
+    float intensity = light ? light->Intensity() : 1.f;
+    l.lightColor = Vec3(c.r, c.g, c.b) * intensity;
+    Color a = light ? light->AmbientColor() : Color{0.38f, 0.42f, 0.5f, 1.f};
+    l.ambient = Vec3(a.r, a.g, a.b);
+    return l;
+}
+
+bool SameBatch(PrimitiveType m, ShadeMode s, const Texture* t, const MeshDrawGroup& g) {
+    return g.mesh == m && g.mode == s && g.texture == t;
+}
+
+} // namespace
+
+void RenderFrame::Clear() {
+    hasCamera = false;
+    instances.clear();
+    groups.clear();
+    effects.clear();
+    worldCanvases.clear();
+    screenCanvases.clear();
+    meshCount = 0;
+}
+
+void FrameBuilder::Build(const Renderer& renderer, const std::vector<CanvasDrawList>& canvases, Vec2 screen,
+                         RenderFrame& out) {
+    out.Clear();
+    const Camera* camera = Camera::Main(renderer.GetWorld());
+    out.lighting = Lighting(SceneLight(renderer));
+    if (camera) {
+        out.hasCamera = true;
+        out.clearColor = camera->BackgroundColor();
+        out.viewProjection = camera->ProjectionMatrix(screen.x / screen.y) * camera->ViewMatrix();
+        AddMeshes(renderer, *camera, out);
+        AddEffects(renderer, *camera, out);
+    }
+    AddCanvases(canvases, camera, screen, out);
+}
+
+void FrameBuilder::AddMeshes(const Renderer& renderer, const Camera& camera, RenderFrame& out) {
+    _staged.clear();
+    _opaque.clear();
+    _blended.clear();
+    const Vec3 eye = camera.transform().Position();
+    const Vec3 forward = camera.transform().Forward();
+    for (const MeshRenderer* m : renderer.Meshes()) {
+        const Material& material = m->GetMaterial();
+        const Mat4& model = m->transform().LocalToWorld();
+        uint32_t index = uint32_t(_staged.size());
+        _staged.push_back({model, material.color});
+        ShadeMode mode = material.lit ? ShadeMode::Lit : ShadeMode::Unlit;
+        float depth = glm::dot(Vec3(model[3]) - eye, forward);
+        Keyed k{m->Mesh(), mode, material.texture.Get(), depth, index};
+        (material.transparent ? _blended : _opaque).push_back(k);
+    }
+    out.meshCount = int(_staged.size());
+
+    std::sort(_opaque.begin(), _opaque.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.mode != b.mode) return a.mode < b.mode;
+        return std::less<const Texture*>()(a.texture, b.texture);
+    });
+    EmitGroups(_opaque, false, out);
+
+    const Light* light = SceneLight(renderer);
+    AddBlobs(renderer, light ? light->ShadowPlaneHeight() : 0.f, light ? light->ShadowStrength() : 0.4f, out);
+
+    std::stable_sort(_blended.begin(), _blended.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.depth > b.depth; });
+    EmitGroups(_blended, true, out);
+}
+
+void FrameBuilder::EmitGroups(std::vector<Keyed>& items, bool blended, RenderFrame& out) {
+    size_t firstGroup = out.groups.size();
+    for (const Keyed& k : items) {
+        if (out.groups.size() == firstGroup || !SameBatch(k.mesh, k.mode, k.texture, out.groups.back()))
+            out.groups.push_back({k.mesh, k.mode, k.texture, blended, uint32_t(out.instances.size()), 0});
+        out.instances.push_back(_staged[k.instance]);
+        ++out.groups.back().instanceCount;
+    }
+}
+
+// A soft dark disc on the ground under each object that casts one, as wide as the object and
+// fading as the object rises above the ground.
+void FrameBuilder::AddBlobs(const Renderer& renderer, float planeHeight, float strength, RenderFrame& out) {
+    MeshDrawGroup group{PrimitiveType::Quad, ShadeMode::Blob, nullptr, true, uint32_t(out.instances.size()), 0};
+    for (const MeshRenderer* m : renderer.Meshes()) {
+        if (!m->CastShadow()) continue;
+        const MeshData& mesh = PrimitiveMesh(m->Mesh());
+        const Mat4& model = m->transform().LocalToWorld();
+        Vec3 centre = Vec3(model * Vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1));
+        Vec3 half = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
+        Mat4 abs(1);
+        for (int c = 0; c < 3; ++c) abs[c] = glm::abs(model[c]);
+        Vec3 extent = Vec3(abs * Vec4(half, 0));
+        float radius = std::max(extent.x, extent.z) * 1.15f;
+        float height = centre.y - extent.y - planeHeight;
+        float alpha = strength * math::Clamp01(1.f - std::max(height, 0.f) / (2.f * radius + 0.5f));
+        if (radius <= 0 || alpha <= 0.01f) continue;
+        Mat4 placement = glm::translate(Mat4(1), Vec3(centre.x, planeHeight + 0.01f, centre.z));
+        placement = glm::rotate(placement, 90.f * math::DEG2RAD, Vec3(1, 0, 0));
+        placement = glm::scale(placement, Vec3(2 * radius, 2 * radius, 1));
+        out.instances.push_back({placement, Color{0, 0, 0, alpha}});
+        ++group.instanceCount;
+    }
+    if (group.instanceCount > 0) out.groups.push_back(group);
+}
+
+void FrameBuilder::AddEffects(const Renderer& renderer, const Camera& camera, RenderFrame& out) {
+    const Quat view = camera.transform().Rotation();
+    const Vec3 right = view * Vec3(1, 0, 0);
+    const Vec3 up = view * Vec3(0, 1, 0);
+    const Vec3 eye = camera.transform().Position();
+    auto quad = [&out](Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2 ua, Vec2 ub, Vec2 uc, Vec2 ud, Color ca, Color cb) {
+        // a-b at one end, d-c at the other; ca colours a and b, cb colours c and d.
+        out.effects.insert(out.effects.end(), {{a, ua, ca}, {b, ub, ca}, {c, uc, cb}, {a, ua, ca}, {c, uc, cb}, {d, ud, cb}});
+    };
+
+    for (const ParticleBurst* p : renderer.Particles()) {
+        if (!p->IsPlaying()) continue;
+        float half = p->CurrentSize() * 0.5f;
+        Color color = p->CurrentColor();
+        if (half <= 0 || color.a <= 0) continue;
+        Vec3 r = right * half, u = up * half;
+        for (const ParticleBurst::Particle& q : p->Particles())
+            quad(q.position - r - u, q.position + r - u, q.position + r + u, q.position - r + u, {0, 0}, {1, 0},
+                 {1, 1}, {0, 1}, color, color);
+    }
+
+    const Vec2 solid(0.5f);
+    const double now = Time::GameTime();
+    for (const Trail* t : renderer.Trails()) {
+        const auto& points = t->Points();
+        // From the head (the object now) back to the oldest point.
+        Vec3 previous = t->transform().Position();
+        float previousAge = 0;
+        for (auto it = points.rbegin(); it != points.rend(); ++it) {
+            float age = t->FadeTime() > 0 ? math::Clamp01(float(now - it->time) / t->FadeTime()) : 1.f;
+            Vec3 along = it->position - previous;
+            Vec3 side = glm::cross(along, (previous + it->position) * 0.5f - eye);
+            if (glm::dot(side, side) < 1e-12f) continue; // no length, or seen end-on
+            side = glm::normalize(side);
+            Vec3 s0 = side * (t->WidthAt(previousAge) * 0.5f), s1 = side * (t->WidthAt(age) * 0.5f);
+            quad(previous - s0, previous + s0, it->position + s1, it->position - s1, solid, solid, solid, solid,
+                 t->ColorAt(previousAge), t->ColorAt(age));
+            previous = it->position;
+            previousAge = age;
+        }
+    }
+}
+
+void FrameBuilder::AddCanvases(const std::vector<CanvasDrawList>& canvases, const Camera* camera, Vec2 screen,
+                               RenderFrame& out) {
+    Vec3 eye{0};
+    if (camera) eye = camera->transform().Position();
+    for (const CanvasDrawList& list : canvases) {
+        if (!list.worldSpace) continue;
+        if (!camera) continue;
+        Mat4 model = list.worldMatrix;
+        if (list.faceCamera) {
+            Vec3 scale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
+            Mat4 facing = glm::mat4_cast(camera->transform().Rotation());
+            facing[3] = model[3];
+            model = glm::scale(facing, scale);
+        }
+        out.worldCanvases.push_back({&list, out.viewProjection * model});
+    }
+    std::stable_sort(out.worldCanvases.begin(), out.worldCanvases.end(), [&](const PlacedCanvas& a, const PlacedCanvas& b) {
+        return glm::distance(Vec3(a.list->worldMatrix[3]), eye) > glm::distance(Vec3(b.list->worldMatrix[3]), eye);
+    });
+
+    Mat4 screenMatrix = glm::ortho(0.f, screen.x, 0.f, screen.y, -1.f, 1.f);
+    float scale = std::min(screen.x / Screen::REFERENCE_SIZE.x, screen.y / Screen::REFERENCE_SIZE.y);
+    screenMatrix = glm::scale(screenMatrix, Vec3(scale, scale, 1));
+    for (const CanvasDrawList& list : canvases)
+        if (!list.worldSpace) out.screenCanvases.push_back({&list, screenMatrix});
+    std::stable_sort(out.screenCanvases.begin(), out.screenCanvases.end(),
+                     [](const PlacedCanvas& a, const PlacedCanvas& b) { return a.list->sortOrder < b.list->sortOrder; });
+}
+
+} // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/render/renderer.h"
+
+#include "engine/core/log.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/platform.h"
+
+namespace engine {
+
+Renderer::Renderer(World& world) : _world(world) {
+    _hook = world.AddHook(Phase::Render, [this] { DrawFrame(); }, DRAW_ORDER);
+}
+
+Renderer::~Renderer() { _world.RemoveHook(_hook); }
+
+bool Renderer::IsDrawing() const { return Platform::Instance().HasGL() && !_glFailed; }
+
+void Renderer::SubmitCanvas(CanvasDrawList list) { _canvases.push_back(std::move(list)); }
+
+GlRenderer* Renderer::Gl() {
+    const Platform& platform = Platform::Instance();
+    if (!platform.HasGL() || _glFailed) return nullptr;
+    if (_gl && _gl->Generation() == platform.ContextGeneration()) return _gl.get();
+    std::string error;
+    _gl = GlRenderer::Create(error);
+    if (!_gl) {
+        _glFailed = true;
+        Log::Error("renderer: {}; nothing will be drawn", error);
+    }
+    _drewFrame = false;
+    return _gl.get();
+}
+
+void Renderer::DrawFrame() {
+    _stats = RenderStats{};
+    if (GlRenderer* gl = Gl()) {
+        const Platform& platform = Platform::Instance();
+        Vec2Int size = platform.DrawableSize();
+        _builder.Build(*this, _canvases, Vec2(size.x, size.y), _frame);
+        gl->Draw(_frame, size, !platform.IsOffscreen(), _stats);
+        _stats.meshes = _frame.meshCount;
+        _frame.Clear(); // it points into this frame's canvases
+        _drewFrame = true;
+    }
+    _canvases.clear();
+}
+
+Image Renderer::CaptureFrame() {
+    GlRenderer* gl = Gl();
+    if (!gl) return Image{};
+    if (!_drewFrame) DrawFrame();
+    return gl->ReadFrame();
+}
+
+bool Renderer::Screenshot(const std::string& path) {
+    Image image = CaptureFrame();
+    if (image.Empty()) {
+        Log::Error("screenshot {}: there is no GL renderer (headless); start the platform offscreen instead", path);
+        return false;
+    }
+    std::string error;
+    if (!WritePng(image, path, error)) {
+        Log::Error("screenshot {}", error);
+        return false;
+    }
+    Log::Info("screenshot written to {} ({}x{})", path, image.width, image.height);
+    return true;
+}
+
+} // namespace engine

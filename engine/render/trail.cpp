@@ -1,0 +1,34 @@
+#include "engine/render/trail.h"
+
+#include "engine/core/time.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+void Trail::OnEnable() {
+    JoinRenderer(this);
+    _points.clear();
+}
+
+void Trail::OnDisable() {
+    LeaveRenderer(this);
+    _points.clear();
+}
+
+void Trail::SetEmitting(bool emitting) {
+    if (_emitting && !emitting) _stoppedAt = Time::GameTime();
+    _emitting = emitting;
+}
+
+void Trail::LateUpdate() {
+    double now = Time::GameTime();
+    while (!_points.empty() && now - _points.front().time >= _time) _points.pop_front();
+    if (_emitting && Renderer::Of(gameObject().GetWorld()).IsDrawing()) {
+        Vec3 head = transform().Position();
+        if (_points.empty() || glm::distance(_points.back().position, head) >= _minVertexDistance)
+            _points.push_back({head, now});
+    }
+    if (_autodestruct && !_emitting && now - _stoppedAt >= _time) gameObject().GetWorld().Destroy(&gameObject());
+}
+
+} // namespace engine
