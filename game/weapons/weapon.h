@@ -1,0 +1,63 @@
+// Weapon: the object of one weapon of one kind and level. Lying on the board or in a hand slot
+// it is a merge entity (pickable, model on the merging root, level label shown); held in a
+// unit's hand it is a weapon (not pickable, model on the hand root, trail shown).
+#pragma once
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/reflect/reflect.h"
+
+namespace engine {
+class Animator;
+class Collider;
+} // namespace engine
+
+namespace game {
+
+class WeaponConfig;
+class WeaponLvlView;
+class WeaponMergeEntity;
+
+class Weapon : public engine::Behaviour {
+public:
+    MA_TYPE(Weapon)
+
+    enum class WeaponState : int32_t { MergingEntity = 0, Weapon = 1 };
+    enum class WeaponAnim : int32_t { Merge = 0, Pickup = 1 };
+
+    static constexpr const char* MERGE_STATE = "Bird";
+    static constexpr const char* PICKUP_STATE = "FromeGroundToMerge";
+
+    WeaponMergeEntity* MergeLogic() const { return _mergeLogic.Get(); }
+    game::WeaponConfig* WeaponConfig() const { return _weaponConfig.Get(); }
+    engine::Transform* ShootPoint() const { return _shootPoint.Get(); }
+    WeaponState State() const { return _state; }
+
+    // Binds the asset, gives the merge entity its level, prepares and hides the label.
+    void Init(game::WeaponConfig* config, int level);
+    void SwitchState(WeaponState state);
+    void ShowLvlCanvas();
+    void PlayAnimation(WeaponAnim type);
+
+protected:
+    void Awake() override;
+
+private:
+    void PlaceVisual(engine::Transform* root);
+    void SetLabelShown(bool shown);
+
+    engine::Ref<WeaponMergeEntity> _mergeLogic;
+    engine::Ref<game::WeaponConfig> _weaponConfig;
+    engine::Ref<engine::Collider> _collider;
+    engine::Ref<engine::GameObject> _visual;
+    engine::Ref<engine::Transform> _rootForWeaponState;
+    engine::Ref<engine::Transform> _rootForMergingState;
+    engine::Ref<engine::GameObject> _trail;
+    engine::Ref<engine::Animator> _animator;
+    engine::Ref<engine::Transform> _shootPoint;
+    engine::Ref<WeaponLvlView> _weaponLvlField;
+    int _mergeAnimHash = 0;
+    int _pickupAnimHash = 0;
+    WeaponState _state = WeaponState::MergingEntity;
+};
+
+} // namespace game
