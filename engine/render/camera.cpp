@@ -7,6 +7,14 @@
 
 namespace engine {
 
+MA_REGISTER(Camera, Behaviour)
+void Camera::Reflect(reflect::TypeBuilder<Camera>& t) {
+    t.Field("fieldOfView", &Camera::_fieldOfView)
+        .Field("nearClipPlane", &Camera::_nearClipPlane)
+        .Field("farClipPlane", &Camera::_farClipPlane)
+        .Field("backgroundColor", &Camera::_backgroundColor);
+}
+
 Camera* Camera::Main() { return World::HasCurrent() ? Main(World::Current()) : nullptr; }
 
 Camera* Camera::Main(World& world) {

@@ -5,13 +5,15 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ray.h"
+#include "engine/reflect/reflect.h"
 
 namespace engine {
 
 class World;
 
 class Camera final : public Behaviour {
-public:
+    MA_TYPE(Camera)
+
     // The enabled camera tagged "MainCamera" on an active object, else the first enabled one;
     // nullptr when there is none.
     static Camera* Main();

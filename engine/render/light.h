@@ -4,11 +4,13 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/reflect/reflect.h"
 
 namespace engine {
 
 class Light final : public Behaviour {
-public:
+    MA_TYPE(Light)
+
     Color GetColor() const { return _color; }
     void SetColor(Color c) { _color = c; }
     float Intensity() const { return _intensity; }

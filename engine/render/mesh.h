@@ -1,7 +1,8 @@
 // The primitive meshes, built once on the CPU (the GL side uploads them; physics and tests can
 // read their bounds). Sizes: cube 1x1x1; sphere diameter 1; capsule and cylinder 1 wide and 2
 // tall; cone 1 wide and 1 tall (base at y = -0.5); plane 10x10 on XZ facing +Y; quad 1x1 on XY
-// facing -Z (towards a camera that looks along +Z). All centred on the origin.
+// facing -Z (towards a camera that looks along +Z). All centred on the origin. Content names
+// the mesh by its constant ("Cube", "Sphere" ...).
 #pragma once
 #include "engine/core/math.h"
 

@@ -8,7 +8,8 @@
 namespace engine {
 
 class MeshRenderer final : public Behaviour {
-public:
+    MA_TYPE(MeshRenderer)
+
     PrimitiveType Mesh() const { return _mesh; }
     void SetMesh(PrimitiveType mesh) { _mesh = mesh; }
     const Material& GetMaterial() const { return _material; }

@@ -7,6 +7,22 @@
 #include <random>
 
 namespace engine {
+
+MA_REGISTER(ParticleBurst, Behaviour)
+void ParticleBurst::Reflect(reflect::TypeBuilder<ParticleBurst>& t) {
+    t.Field("count", &ParticleBurst::_count)
+        .Field("speed", &ParticleBurst::_speed)
+        .Field("lifetime", &ParticleBurst::_lifetime)
+        .Field("startSize", &ParticleBurst::_startSize)
+        .Field("endSize", &ParticleBurst::_endSize)
+        .Field("startColor", &ParticleBurst::_startColor)
+        .Field("endColor", &ParticleBurst::_endColor)
+        .Field("gravity", &ParticleBurst::_gravity)
+        .Field("spreadAngle", &ParticleBurst::_spreadAngle)
+        .Field("destroyOnFinish", &ParticleBurst::_destroyOnFinish)
+        .Field("playOnEnable", &ParticleBurst::_playOnEnable)
+        .Method("Play", &ParticleBurst::Play);
+}
 namespace {
 // Effects draw their own numbers so that the game's seeded sequence is the same with or without
 // a window.

@@ -6,6 +6,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/reflect/reflect.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,7 +14,8 @@
 namespace engine {
 
 class ParticleBurst final : public Behaviour {
-public:
+    MA_TYPE(ParticleBurst)
+
     struct Particle {
         Vec3 position;
         Vec3 velocity;

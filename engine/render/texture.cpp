@@ -6,6 +6,10 @@
 namespace engine {
 using namespace gl;
 
+// Textures come from image files, never from JSON fields.
+MA_REGISTER_ABSTRACT(Texture, Asset)
+void Texture::Reflect(reflect::TypeBuilder<Texture>&) {}
+
 namespace {
 // Pixels that do not match their size would be read past their end: use one white pixel.
 Image Checked(Image image) {

@@ -1,7 +1,7 @@
 // Texture: an RGBA8 image that the renderer uploads to GL on first use (nothing is uploaded
 // headless). Made from PNG files (the ".png" asset loader) or from pixels (the font atlas).
 #pragma once
-#include "engine/core/object.h"
+#include "engine/assets/asset.h"
 #include "engine/render/image.h"
 
 #include <cstdint>
@@ -9,8 +9,9 @@
 
 namespace engine {
 
-class Texture : public Object {
-public:
+class Texture final : public Asset {
+    MA_TYPE(Texture)
+
     explicit Texture(Image image);
     ~Texture() override;
 

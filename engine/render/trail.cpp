@@ -5,6 +5,20 @@
 
 namespace engine {
 
+MA_REGISTER(Trail, Behaviour)
+void Trail::Reflect(reflect::TypeBuilder<Trail>& t) {
+    t.Field("time", &Trail::_time)
+        .Field("startWidth", &Trail::_startWidth)
+        .Field("endWidth", &Trail::_endWidth)
+        .Field("startColor", &Trail::_startColor)
+        .Field("endColor", &Trail::_endColor)
+        .Field("minVertexDistance", &Trail::_minVertexDistance)
+        .Field("emitting", &Trail::_emitting)
+        .Field("autodestruct", &Trail::_autodestruct)
+        .Method("SetEmitting", &Trail::SetEmitting)
+        .Method("Clear", &Trail::Clear);
+}
+
 void Trail::OnEnable() {
     JoinRenderer(this);
     _points.clear();

@@ -5,13 +5,15 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/reflect/reflect.h"
 
 #include <deque>
 
 namespace engine {
 
 class Trail final : public Behaviour {
-public:
+    MA_TYPE(Trail)
+
     struct Point {
         Vec3 position;
         double time; // game time it was dropped
