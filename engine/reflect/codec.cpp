@@ -173,10 +173,12 @@ void WriteValue(const Color& v, OrderedJson& out) { WriteFloats(&v.r, 4, out); }
 
 bool ReadValue(const Json& j, Vec2Int& v, ReadContext& ctx) {
     if (!j.is_array() || j.size() != 2) return ctx.Expected("[x, y] (integers)", j);
-    auto x = ctx.Enter(0);
-    if (!ReadInteger(j[0], v.x, ctx)) return false;
-    auto y = ctx.Enter(1);
-    return ReadInteger(j[1], v.y, ctx);
+    int* parts[2] = {&v.x, &v.y};
+    for (size_t i = 0; i < 2; ++i) {
+        auto scope = ctx.Enter(i);
+        if (!ReadInteger(j[i], *parts[i], ctx)) return false;
+    }
+    return true;
 }
 void WriteValue(const Vec2Int& v, OrderedJson& out) { out = OrderedJson::array({v.x, v.y}); }
 
