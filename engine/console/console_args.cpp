@@ -1,0 +1,25 @@
+#include "engine/console/console_args.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine::console_detail {
+
+bool ParseBool(std::string_view word, bool& out, std::string& error) {
+    std::string lower(word);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower == "true" || lower == "1" || lower == "yes" || lower == "on") out = true;
+    else if (lower == "false" || lower == "0" || lower == "no" || lower == "off") out = false;
+    else {
+        error = "expected true or false";
+        return false;
+    }
+    return true;
+}
+
+bool ArgReader::Finish() {
+    if (_next >= _words.size()) return true;
+    return Fail(fmt::format("too many arguments, from '{}' on", _words[_next].text));
+}
+
+} // namespace engine::console_detail

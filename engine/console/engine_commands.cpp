@@ -1,0 +1,101 @@
+#include "engine/console/engine_commands.h"
+
+#include "engine/console/console.h"
+#include "engine/console/quit_request.h"
+#include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
+
+#include <cctype>
+#include <variant>
+
+namespace engine::console_detail {
+namespace {
+
+World& RunningWorld() {
+    if (!World::HasCurrent()) throw CommandError("no world is running");
+    return World::Current();
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void Help(const std::optional<std::string>& prefix) {
+    for (const ConsoleCommandInfo& c : Console::Commands()) {
+        if (prefix && !c.name.starts_with(Lower(*prefix))) continue;
+        Log::Info("{}{}{} - {}", c.name, c.usage.empty() ? "" : " ", c.usage, c.help);
+    }
+}
+
+void Quit(std::optional<int> code) {
+    int exitCode = code.value_or(0);
+    if (exitCode < 0 || exitCode > 255) throw CommandError("the exit code must be from 0 to 255");
+    QuitRequest::Request(exitCode);
+    Log::Info("quit requested with exit code {}", QuitRequest::ExitCode());
+}
+
+void Wait(float seconds) {
+    if (seconds < 0) throw CommandError("the seconds to wait must be 0 or more");
+    Console::Wait(seconds);
+}
+
+void ListScenes() {
+    World& world = RunningWorld();
+    bool any = false;
+    for (size_t i = 0; i < world.SceneCount(); ++i) {
+        Scene* scene = world.GetSceneAt(i);
+        if (!scene->IsLoaded()) continue;
+        any = true;
+        std::string build = scene->BuildIndex() >= 0 ? fmt::format(" (build {})", scene->BuildIndex()) : "";
+        Log::Info("{}: {}{}{}", i, scene->Name(), build, scene == world.ActiveScene() ? " [active]" : "");
+    }
+    if (!any) Log::Info("no scenes loaded");
+}
+
+void FindObject(const std::string& path) {
+    GameObject* object = RunningWorld().FindObject(path);
+    if (!object) throw CommandError(fmt::format("no object at '{}'", path));
+    std::string types;
+    for (auto& component : object->Components())
+        types += (types.empty() ? "" : ", ") + std::string(component->TypeName());
+    Log::Info("{}: active {} (self {}), components: {}", path, object->ActiveInHierarchy(),
+              object->ActiveSelf(), types);
+}
+
+void GetPref(const std::string& key) {
+    const PrefValue* value = Prefs::Find(key);
+    if (!value) {
+        Log::Info("{}: absent", key);
+        return;
+    }
+    std::string shown = std::visit(
+        [](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) return fmt::format("\"{}\"", v);
+            else return fmt::format("{}", v);
+        },
+        *value);
+    Log::Info("{}: {} {}", key, KindName(KindOf(*value)), shown);
+}
+
+void ListPrefKeys() {
+    std::vector<std::string> keys = Prefs::Keys();
+    for (const std::string& key : keys) Log::Info("{}", key);
+    if (keys.empty()) Log::Info("no keys");
+}
+
+} // namespace
+
+void RegisterEngineCommands() {
+    Console::Register("help", "lists the commands (those whose names start with the text, if given)", Help);
+    Console::Register("quit", "ends the run with the exit code (0 if left out)", Quit);
+    Console::Register("wait", "holds the next queued commands for the seconds of game time", Wait);
+    Console::Register("scene.list", "lists the loaded scenes in load order, marking the active one",
+                      ListScenes);
+    Console::Register("obj.find", "shows the object at a path such as Level/Hero/RightHand: its active "
+                      "flags and component types", FindObject);
+    Console::Register("prefs.get", "shows the kind and value of a preferences entry", GetPref);
+    Console::Register("prefs.keys", "lists every key in the preferences store", ListPrefKeys);
+}
+
+} // namespace engine::console_detail

@@ -1,0 +1,73 @@
+// The engine's own commands: help, scene.list, obj.find, prefs.get and prefs.keys.
+#include "console_fixture.h"
+#include "engine/prefs/prefs.h"
+
+namespace engine::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST_F(ConsoleTest, HelpListsEveryCommandWithItsUsageAndHelp) {
+    Console::Register("meta.currency.add", "adds to a currency", [](std::string, int) {});
+    Console::Execute("help");
+    Lines out = Output();
+    EXPECT_EQ(out.size(), Console::Commands().size());
+    EXPECT_NE(std::find(out.begin(), out.end(), "meta.currency.add <string> <int> - adds to a currency"), out.end());
+    EXPECT_NE(std::find(out.begin(), out.end(), "quit [int] - ends the run with the exit code (0 if left out)"),
+              out.end());
+
+    log.Clear();
+    Console::Execute("help Prefs.");
+    EXPECT_EQ(Output(), (Lines{"prefs.get <string> - shows the kind and value of a preferences entry",
+                               "prefs.keys - lists every key in the preferences store"}));
+}
+
+TEST_F(ConsoleTest, SceneListShowsLoadedScenesInLoadOrderWithTheActiveOneMarked) {
+    world.CreateScene("Project", 0);
+    Scene* ui = world.CreateScene("UI", 1);
+    world.CreateScene("Loading", 3)->SetLoaded(false);
+    world.CreateScene("Level1");
+    world.SetActiveScene(ui);
+    Console::Execute("scene.list");
+    EXPECT_EQ(Output(), (Lines{"0: Project (build 0)", "1: UI (build 1) [active]", "3: Level1"}));
+}
+
+TEST_F(ConsoleTest, SceneListOfAnEmptyWorld) {
+    Console::Execute("scene.list");
+    EXPECT_EQ(Output(), Lines{"no scenes loaded"});
+}
+
+struct Marker : Behaviour {};
+
+TEST_F(ConsoleTest, ObjFindShowsActiveFlagsAndComponentTypes) {
+    Scene* level = world.CreateScene("Level");
+    GameObject* hero = world.CreateObject("Hero", nullptr, level);
+    GameObject* hand = world.CreateObject("RightHand", &hero->transform(), level);
+    hand->AddComponent<Marker>();
+    Console::Execute("obj.find Level/Hero/RightHand");
+    hero->SetActive(false);
+    Console::Execute("obj.find \"Hero/RightHand\"");
+    EXPECT_EQ(Output(), (Lines{"Level/Hero/RightHand: active true (self true), components: Transform, Marker",
+                               "Hero/RightHand: active false (self true), components: Transform, Marker"}));
+
+    EXPECT_FALSE(Console::Execute("obj.find Level/Hero/LeftHand"));
+    EXPECT_EQ(Errors(), Lines{"obj.find: no object at 'Level/Hero/LeftHand'"});
+}
+
+TEST_F(ConsoleTest, PrefsCommandsShowKindsValuesAndKeys) {
+    ScopedPrefs prefs;
+    Console::Execute("prefs.keys");
+    Prefs::SetInt("Level", 3);
+    Prefs::SetFloat("Volume", 0.75f);
+    Prefs::SetString("Name", "Hero \"One\"");
+    Prefs::SetString("Empty", "");
+    for (const char* key : {"Level", "Volume", "Name", "Empty", "Missing"})
+        Console::Execute(std::string("prefs.get ") + key);
+    Console::Execute("prefs.keys");
+    EXPECT_EQ(Output(), (Lines{"no keys", "Level: int 3", "Volume: float 0.75", "Name: string \"Hero \"One\"\"",
+                               "Empty: string \"\"", "Missing: absent", "Empty", "Level", "Name", "Volume"}));
+    EXPECT_TRUE(Errors().empty());
+}
+
+} // namespace
+} // namespace engine::test
