@@ -63,6 +63,33 @@ void FindObject(const std::string& path) {
               object->ActiveSelf(), types);
 }
 
+void ListObject(const std::string& path, const GameObject& object) {
+    Log::Info("{}{}", path, object.ActiveInHierarchy() ? "" : " (inactive)");
+}
+
+// No path: the roots of every loaded scene; a scene name: its roots; an object: its children.
+void ListObjects(const std::optional<std::string>& path) {
+    World& world = RunningWorld();
+    size_t listed = 0;
+    auto listRoots = [&](const Scene& scene) {
+        for (GameObject* root : scene.RootObjects()) ListObject(scene.Name() + "/" + root->Name(), *root);
+        listed += scene.RootCount();
+    };
+    if (!path) {
+        for (size_t i = 0; i < world.SceneCount(); ++i)
+            if (world.GetSceneAt(i)->IsLoaded()) listRoots(*world.GetSceneAt(i));
+    } else if (Scene* scene = world.GetSceneByName(*path)) {
+        listRoots(*scene);
+    } else if (GameObject* object = world.FindObject(*path)) {
+        for (Transform* child : object->transform().Children())
+            ListObject(*path + "/" + child->gameObject().Name(), child->gameObject());
+        listed = object->transform().Children().size();
+    } else {
+        throw CommandError(fmt::format("no scene or object at '{}'", *path));
+    }
+    if (listed == 0) Log::Info("no objects");
+}
+
 void GetPref(const std::string& key) {
     const PrefValue* value = Prefs::Find(key);
     if (!value) {
@@ -94,6 +121,8 @@ void RegisterEngineCommands() {
                       ListScenes);
     Console::Register("obj.find", "shows the object at a path such as Level/Hero/RightHand: its active "
                       "flags and component types", FindObject);
+    Console::Register("obj.list", "lists the root objects of every loaded scene, of one scene, or the "
+                      "children of an object", ListObjects);
     Console::Register("prefs.get", "shows the kind and value of a preferences entry", GetPref);
     Console::Register("prefs.keys", "lists every key in the preferences store", ListPrefKeys);
 }

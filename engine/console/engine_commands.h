@@ -1,5 +1,5 @@
-// The engine's own console commands: help, quit, wait, scene.list, obj.find, prefs.get,
-// prefs.keys.
+// The engine's own console commands: help, quit, wait, scene.list, obj.find, obj.list,
+// prefs.get, prefs.keys.
 #pragma once
 
 namespace engine::console_detail {

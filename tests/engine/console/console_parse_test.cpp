@@ -196,7 +196,8 @@ TEST_F(ConsoleTest, CommandsAndRecentOutputFeedTheOverlay) {
     std::vector<std::string> names;
     for (auto& c : commands) names.push_back(c.name);
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
-    for (const char* name : {"help", "quit", "wait", "scene.list", "obj.find", "prefs.get", "prefs.keys", "t.twice"})
+    for (const char* name : {"help", "quit", "wait", "scene.list", "obj.find", "obj.list", "prefs.get", "prefs.keys",
+                             "t.twice"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     auto twice = std::find_if(commands.begin(), commands.end(), [](auto& c) { return c.name == "t.twice"; });
     ASSERT_NE(twice, commands.end());

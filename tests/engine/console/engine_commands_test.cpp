@@ -1,4 +1,4 @@
-// The engine's own commands: help, scene.list, obj.find, prefs.get and prefs.keys.
+// The engine's own commands: help, scene.list, obj.find, obj.list, prefs.get and prefs.keys.
 #include "console_fixture.h"
 #include "engine/prefs/prefs.h"
 
@@ -52,6 +52,25 @@ TEST_F(ConsoleTest, ObjFindShowsActiveFlagsAndComponentTypes) {
 
     EXPECT_FALSE(Console::Execute("obj.find Level/Hero/LeftHand"));
     EXPECT_EQ(Errors(), Lines{"obj.find: no object at 'Level/Hero/LeftHand'"});
+}
+
+TEST_F(ConsoleTest, ObjListShowsRootsOfScenesAndChildrenOfObjects) {
+    Scene* ui = world.CreateScene("UI");
+    Scene* level = world.CreateScene("Level");
+    world.CreateObject("Canvas", nullptr, ui);
+    GameObject* hero = world.CreateObject("Hero", nullptr, level);
+    world.CreateObject("LeftHand", &hero->transform(), level)->SetActive(false);
+    world.CreateObject("RightHand", &hero->transform(), level);
+    world.CreateObject("Path", nullptr, level);
+    world.CreateObject("Light", nullptr, world.CreateScene("Empty"))->SetActive(false);
+    for (const char* line : {"obj.list", "obj.list Level", "obj.list Level/Hero", "obj.list Hero/RightHand"})
+        Console::Execute(line);
+    EXPECT_EQ(Output(), (Lines{"UI/Canvas", "Level/Hero", "Level/Path", "Empty/Light (inactive)",
+                               "Level/Hero", "Level/Path",
+                               "Level/Hero/LeftHand (inactive)", "Level/Hero/RightHand",
+                               "no objects"}));
+    EXPECT_FALSE(Console::Execute("obj.list Nowhere"));
+    EXPECT_EQ(Errors(), Lines{"obj.list: no scene or object at 'Nowhere'"});
 }
 
 TEST_F(ConsoleTest, PrefsCommandsShowKindsValuesAndKeys) {
