@@ -12,6 +12,10 @@
 
 namespace engine {
 
+// Clips come from sound files, not JSON: no authored fields.
+MA_REGISTER(AudioClip, Asset)
+void AudioClip::Reflect(reflect::TypeBuilder<AudioClip>&) {}
+
 AudioClip::AudioClip(std::string name, AudioPcm pcm) {
     SetName(std::move(name));
     SetPcm(std::move(pcm));
@@ -39,7 +43,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         Log::Error("audio clip {}: {}", path, error);
         return nullptr;
     }
-    return std::make_shared<AudioClip>(p.stem().string(), std::move(pcm));
+    auto clip = std::make_shared<AudioClip>(p.stem().string(), std::move(pcm));
+    clip->SetPath(path);
+    return clip;
 }
 
 bool DecodeWav(const std::string& path, AudioPcm& out, std::string& error) {

@@ -1,7 +1,7 @@
 // AudioClip: decoded sound (32-bit float samples, interleaved when stereo) with its name (the
 // file stem) and length in seconds. Loaded from .wav (any format SDL reads) and .ogg (Vorbis).
 #pragma once
-#include "engine/core/object.h"
+#include "engine/assets/asset.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +17,8 @@ struct AudioPcm {
     size_t Frames() const { return channels > 0 ? samples.size() / size_t(channels) : 0; }
 };
 
-class AudioClip : public Object {
+class AudioClip : public Asset {
+    MA_TYPE(AudioClip)
 public:
     AudioClip() = default;
     AudioClip(std::string name, AudioPcm pcm);

@@ -1,0 +1,137 @@
+#include "engine/anim/animation_clip.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+MA_REGISTER(Keyframe, reflect::NoBase)
+void Keyframe::Reflect(reflect::TypeBuilder<Keyframe>& t) {
+    t.Field("time", &Keyframe::time).Field("value", &Keyframe::value);
+}
+
+MA_ENUM(CurveProperty, {"Position", CurveProperty::Position}, {"Rotation", CurveProperty::Rotation},
+        {"Scale", CurveProperty::Scale})
+MA_ENUM(Interpolation, {"Linear", Interpolation::Linear}, {"Smooth", Interpolation::Smooth})
+
+MA_REGISTER(AnimationCurve, reflect::NoBase)
+void AnimationCurve::Reflect(reflect::TypeBuilder<AnimationCurve>& t) {
+    t.Field("path", &AnimationCurve::path)
+        .Field("property", &AnimationCurve::property)
+        .Field("interpolation", &AnimationCurve::interpolation)
+        .Field("keys", &AnimationCurve::keys);
+}
+
+MA_REGISTER(AnimationEvent, reflect::NoBase)
+void AnimationEvent::Reflect(reflect::TypeBuilder<AnimationEvent>& t) {
+    t.Field("time", &AnimationEvent::time)
+        .Field("method", &AnimationEvent::method)
+        .Field("arg", &AnimationEvent::arg);
+}
+
+MA_REGISTER(AnimationClip, Asset)
+void AnimationClip::Reflect(reflect::TypeBuilder<AnimationClip>& t) {
+    t.Field("length", &AnimationClip::_length)
+        .Field("loop", &AnimationClip::_loop)
+        .Field("curves", &AnimationClip::_curves)
+        .Field("events", &AnimationClip::_events);
+}
+
+namespace {
+
+// Cubic Hermite between two keys with the given tangents (value per second).
+Vec3 Hermite(const Keyframe& a, const Keyframe& b, const Vec3& ta, const Vec3& tb, float t) {
+    float span = b.time - a.time;
+    float t2 = t * t, t3 = t2 * t;
+    return (2 * t3 - 3 * t2 + 1) * a.value + (t3 - 2 * t2 + t) * span * ta +
+           (-2 * t3 + 3 * t2) * b.value + (t3 - t2) * span * tb;
+}
+
+// Catmull-Rom tangent at key i over uneven spacing; flat at the ends so a pose settles.
+Vec3 Tangent(const std::vector<Keyframe>& keys, size_t i) {
+    if (i == 0 || i + 1 >= keys.size()) return Vec3(0);
+    float span = keys[i + 1].time - keys[i - 1].time;
+    return span > 0 ? (keys[i + 1].value - keys[i - 1].value) / span : Vec3(0);
+}
+
+} // namespace
+
+Vec3 AnimationCurve::Evaluate(float time) const {
+    if (keys.empty()) return Vec3(0);
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                 [](float t, const Keyframe& k) { return t < k.time; });
+    size_t i = size_t(next - keys.begin()) - 1;
+    const Keyframe& a = keys[i];
+    const Keyframe& b = keys[i + 1];
+    float span = b.time - a.time;
+    float t = span > 0 ? (time - a.time) / span : 1.f;
+    if (interpolation == Interpolation::Linear) return a.value + (b.value - a.value) * t;
+    return Hermite(a, b, Tangent(keys, i), Tangent(keys, i + 1), t);
+}
+
+void AnimationClip::Prepare() const {
+    if (_prepared) return;
+    _prepared = true;
+    _problem.clear();
+    auto fail = [&](std::string message) {
+        Log::Error("animation clip {}: {}", Path(), message);
+        if (_problem.empty()) _problem = std::move(message);
+    };
+    float last = 0;
+    for (size_t c = 0; c < _curves.size(); ++c) {
+        auto& keys = _curves[c].keys;
+        if (keys.empty()) fail(fmt::format("/curves/{}/keys: empty (path \"{}\")", c, _curves[c].path));
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+        if (!keys.empty()) last = std::max(last, keys.back().time);
+    }
+    std::stable_sort(_events.begin(), _events.end(),
+                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    for (size_t e = 0; e < _events.size(); ++e) {
+        _events[e].time = std::max(_events[e].time, 0.f);
+        if (_events[e].method.empty()) fail(fmt::format("/events/{}/method: empty", e));
+        last = std::max(last, _events[e].time);
+    }
+    _preparedLength = std::max(_length, last);
+}
+
+float AnimationClip::Length() const {
+    Prepare();
+    return _preparedLength;
+}
+
+const std::vector<AnimationCurve>& AnimationClip::Curves() const {
+    Prepare();
+    return _curves;
+}
+
+const std::vector<AnimationEvent>& AnimationClip::Events() const {
+    Prepare();
+    return _events;
+}
+
+bool AnimationClip::OnLoaded(std::string& error) {
+    Prepare();
+    error = _problem;
+    return error.empty();
+}
+
+void AnimationClip::SetLength(float seconds) {
+    _length = std::max(seconds, 0.f);
+    _prepared = false;
+}
+
+void AnimationClip::AddCurve(AnimationCurve curve) {
+    _curves.push_back(std::move(curve));
+    _prepared = false;
+}
+
+void AnimationClip::AddEvent(AnimationEvent event) {
+    _events.push_back(std::move(event));
+    _prepared = false;
+}
+
+} // namespace engine

@@ -1,0 +1,80 @@
+#include "anim_fixture.h"
+
+#include "engine/anim/animation.h"
+#include "engine/core/log.h"
+
+#include <gtest/gtest.h>
+
+namespace engine::test {
+namespace {
+
+class AnimationTest : public ::testing::Test {
+protected:
+    AnimationTest() {
+        GameObject* o = world.CreateObject("Chest", nullptr, nullptr, true);
+        player = o->AddComponent<Animation>();
+        player->SetPlayAutomatically(false);
+        for (auto* clip : {open.get(), shake.get(), idle.get()}) player->AddClip(clip);
+        world.ActivateTree(o);
+        lid = &o->transform();
+    }
+    // Lid height: "open" rises 0 -> 1 over 0.5 s, "shake" holds 2, "idle" loops at 3.
+    std::shared_ptr<AnimationClip> open =
+        Clip("open", 0.5f, {}, {Curve("", CurveProperty::Position, {{0, Vec3(0)}, {0.5f, Vec3(0, 1, 0)}})});
+    std::shared_ptr<AnimationClip> shake =
+        Clip("shake", 0.4f, {}, {Curve("", CurveProperty::Position, {{0, Vec3(0, 2, 0)}})});
+    std::shared_ptr<AnimationClip> idle = [] {
+        auto c = Clip("idle", 0.2f, {}, {Curve("", CurveProperty::Position, {{0, Vec3(0, 3, 0)}})});
+        c->SetLoop(true);
+        return c;
+    }();
+    World world;
+    Animation* player;
+    Transform* lid;
+};
+
+TEST_F(AnimationTest, QueuedCrossFadeStartsWhenTheCurrentClipEnds) {
+    ASSERT_TRUE(player->Play("open"));
+    ASSERT_TRUE(player->CrossFadeQueued("shake", 0.2f));
+    world.Tick(0.25);
+    EXPECT_TRUE(player->IsPlaying("open"));
+    EXPECT_NEAR(lid->LocalPosition().y, 0.5f, 1e-5f);
+    world.Tick(0.25); // open ends at 1: shake starts from that held pose
+    EXPECT_TRUE(player->IsPlaying("shake"));
+    world.Tick(0.1); // halfway through the fade from 1 to 2
+    EXPECT_NEAR(lid->LocalPosition().y, 1.5f, 1e-5f);
+    world.Tick(0.2);
+    EXPECT_NEAR(lid->LocalPosition().y, 2.f, 1e-5f);
+    world.Tick(0.2);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_NEAR(lid->LocalPosition().y, 2.f, 1e-5f); // holds its last pose
+}
+
+TEST_F(AnimationTest, QueueingWhileNothingPlaysStartsAtOnce) {
+    ASSERT_TRUE(player->CrossFadeQueued("shake", 0));
+    EXPECT_TRUE(player->IsPlaying("shake"));
+    world.Tick(0.1);
+    EXPECT_NEAR(lid->LocalPosition().y, 2.f, 1e-5f);
+}
+
+TEST_F(AnimationTest, ALoopingClipGivesWayAtTheEndOfItsPass) {
+    player->Play("idle");
+    world.Tick(0.15);
+    player->CrossFadeQueued("shake", 0);
+    world.Tick(0.01);
+    EXPECT_TRUE(player->IsPlaying("idle"));
+    world.Tick(0.05); // 0.21: the pass ended
+    EXPECT_TRUE(player->IsPlaying("shake"));
+}
+
+TEST_F(AnimationTest, UnknownClipsAreReportedAndChangeNothing) {
+    LogCapture log;
+    player->Play("open");
+    EXPECT_FALSE(player->Play("fly"));
+    EXPECT_FALSE(player->CrossFadeQueued("fly", 0.1f));
+    EXPECT_TRUE(player->IsPlaying("open"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+}
+
+} // namespace
+} // namespace engine::test
