@@ -1,7 +1,7 @@
 #include "engine/console/console.h"
 
 #include "engine/console/engine_commands.h"
-#include "engine/console/quit_request.h"
+#include "engine/core/application.h"
 #include "engine/core/world.h"
 
 #include <algorithm>
@@ -165,7 +165,7 @@ void Console::RunDue() {
     }
     for (auto& script : posted) Enqueue(script);
     auto& s = State();
-    while (!s.queue.empty() && !QuitRequest::IsRequested() && Now() + WAIT_SLACK >= s.waitUntil) {
+    while (!s.queue.empty() && !Application::QuitRequested() && Now() + WAIT_SLACK >= s.waitUntil) {
         std::string line = std::move(s.queue.front());
         s.queue.pop_front();
         Execute(line);
@@ -201,7 +201,7 @@ void Console::ResetForTests() {
         std::lock_guard lock(inbox.mutex);
         inbox.scripts.clear();
     }
-    QuitRequest::Clear();
+    Application::ResetQuit();
     console_detail::RegisterEngineCommands();
 }
 

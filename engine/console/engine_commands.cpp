@@ -1,7 +1,7 @@
 #include "engine/console/engine_commands.h"
 
 #include "engine/console/console.h"
-#include "engine/console/quit_request.h"
+#include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 
@@ -31,8 +31,8 @@ void Help(const std::optional<std::string>& prefix) {
 void Quit(std::optional<int> code) {
     int exitCode = code.value_or(0);
     if (exitCode < 0 || exitCode > 255) throw CommandError("the exit code must be from 0 to 255");
-    QuitRequest::Request(exitCode);
-    Log::Info("quit requested with exit code {}", QuitRequest::ExitCode());
+    Application::Quit(exitCode);
+    Log::Info("quit requested with exit code {}", exitCode);
 }
 
 void Wait(float seconds) {

@@ -1,7 +1,7 @@
 // A clean console, a world on a virtual clock of 0.1 s frames, and the log lines of each test.
 #pragma once
 #include "engine/console/console.h"
-#include "engine/console/quit_request.h"
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 

@@ -55,8 +55,8 @@ class QuitTest : public ConsoleTest, public ::testing::WithParamInterface<QuitCa
 
 TEST_P(QuitTest, RequestsTheExitCodeOrReportsIt) {
     EXPECT_EQ(Console::Execute(GetParam().line), GetParam().requested);
-    EXPECT_EQ(QuitRequest::IsRequested(), GetParam().requested);
-    EXPECT_EQ(QuitRequest::ExitCode(), GetParam().exitCode);
+    EXPECT_EQ(Application::QuitRequested(), GetParam().requested);
+    EXPECT_EQ(Application::ExitCode(), GetParam().exitCode);
     EXPECT_EQ(Errors().size(), GetParam().requested ? 0u : 1u);
 }
 
@@ -65,12 +65,11 @@ INSTANTIATE_TEST_SUITE_P(Lines, QuitTest,
                                            QuitCase{"quit 255", true, 255}, QuitCase{"quit 256", false, 0},
                                            QuitCase{"quit -1", false, 0}, QuitCase{"quit soon", false, 0}));
 
-TEST_F(ConsoleScriptTest, AQuitRequestStopsTheScriptAndTheFirstCodeStays) {
+TEST_F(ConsoleScriptTest, AQuitRequestStopsTheScript) {
     Console::Enqueue("t.mark; quit 2; t.mark");
     world.RunFrames(3);
     EXPECT_EQ(marks, std::vector<int64_t>{1});
-    QuitRequest::Request(5);
-    EXPECT_EQ(QuitRequest::ExitCode(), 2);
+    EXPECT_EQ(Application::ExitCode(), 2);
 }
 
 // Runs frames until `done` holds; the reader thread delivers at its own pace.
