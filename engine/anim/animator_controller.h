@@ -8,12 +8,14 @@
 //    "parameters": [{"name": "MovementState", "default": 0}],
 //    "states": [{"name": "idle", "clip": "animations/unit_idle.json", "speed": 1, "loop": true},
 //               {"name": "attack_A", "clip": "animations/unit_attack.json"}],   speed 1, loop false
-//    "transitions": [{"from": "*", "to": "walk",        "*": from any state but "walk" itself
+//    "transitions": [{"from": "idle", "to": "walk",     "from": "*" is any state but "walk"
 //                     "conditions": [{"parameter": "MovementState", "mode": "Equals", "value": 1}]},
 //                    {"from": "attack_A", "to": "idle", "exitTime": 1}]}
 //   condition modes: "Equals", "NotEquals", "Greater", "Less".
 //   exitTime: normalised time of the source state from which the transition may be taken;
 //   absent (or negative): at any time. All conditions must hold (none: always).
+// An any-state transition on a parameter also cuts short the states that code plays (an
+// attack), so locomotion transitions are best written between the locomotion states.
 // Transitions switch at once (no blending) and are checked once per frame, before the state's
 // time moves, in file order: a state that just ended still reports a normalised time of 1 or
 // more for one frame before an exit-time transition leaves it.
