@@ -1,0 +1,92 @@
+// InputService: the per-world input state. Platform events and the scripted source queue
+// pointer and key events; the Input phase applies them at the start of the frame, so the whole
+// frame reads one consistent state (pressed, released and held this frame). In the Pointer
+// phase a press that the user interface did not take is sent to the behaviours of the collider
+// under the pointer (nearest hit of the main camera's ray).
+#pragma once
+#include "engine/core/world.h"
+#include "engine/input/input_bindings.h"
+#include "engine/input/key_code.h"
+
+#include <array>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class SdlInputSource;
+
+struct ButtonState {
+    bool held = false; // down at the end of the event processing of this frame
+    bool down = false; // went down this frame
+    bool up = false;   // went up this frame
+};
+
+class InputService final : public Service {
+public:
+    // Pointer-phase orders: the UI routes first and may consume the press, then the world sees it.
+    static constexpr int UI_POINTER_ORDER = -10;
+    static constexpr int WORLD_POINTER_ORDER = 0;
+    // Input-phase orders: sources add this frame's events before they are applied.
+    static constexpr int SOURCE_ORDER = -10;
+    static constexpr int APPLY_ORDER = 0;
+
+    explicit InputService(World& world);
+    ~InputService() override;
+    static InputService& Of(World& world) { return world.GetService<InputService>(); }
+
+    // ---- feeding: positions in screen pixels (origin bottom-left, +Y up) ----
+    // A touch pointer leaves the screen when it is released; a mouse stays until it leaves.
+    void QueuePointerDown(Vec2 screen, bool touch = false);
+    void QueuePointerMove(Vec2 screen);
+    void QueuePointerUp(Vec2 screen, bool touch = false);
+    void QueuePointerLeave();
+    void QueueKey(KeyCode key, bool down);
+    void QueueReleaseAll(); // focus lost: everything held goes up
+
+    // ---- reading ----
+    ButtonState Key(KeyCode key) const;
+    ButtonState Pointer() const { return Key(KeyCode::Mouse0); }
+    Vec2 PointerPosition() const { return _pointerPosition; }
+    // A mouse over the window, or a finger on the screen.
+    bool PointerPresent() const { return _pointerPresent; }
+    // A named button: any of its keys. An unknown name is an error (logged once) and reads up.
+    ButtonState Button(std::string_view name);
+    const InputBindings& Bindings();
+    void SetBindings(InputBindings bindings);
+
+    // The user interface took this frame's press, so the world does not see it.
+    void ConsumePress() { _pressConsumed = true; }
+    bool PressConsumed() const { return _pressConsumed; }
+
+private:
+    enum class EventType { PointerDown, PointerMove, PointerUp, PointerLeave, Key, ReleaseAll };
+    struct Event {
+        EventType type;
+        Vec2 position{0};
+        KeyCode key = KeyCode::None;
+        bool down = false;
+        bool touch = false;
+    };
+
+    void ApplyEvents();
+    void Apply(const Event& e);
+    void SetKey(KeyCode key, bool down);
+    void PressColliderUnderPointer();
+
+    World& _world;
+    std::vector<World::HookId> _hooks;
+    std::unique_ptr<SdlInputSource> _sdl;
+    std::vector<Event> _queue;
+    std::array<ButtonState, KEY_CODE_COUNT> _keys{};
+    Vec2 _pointerPosition{0};
+    bool _pointerPresent = false;
+    bool _pressConsumed = false;
+    bool _bindingsLoaded = false;
+    InputBindings _bindings;
+    std::set<std::string, std::less<>> _reportedUnknown;
+};
+
+} // namespace engine
