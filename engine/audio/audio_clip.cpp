@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
+#include "engine/assets/assets.h"
+#include "engine/assets/content.h"
 #include "engine/core/log.h"
 
 #include <SDL.h>
@@ -16,6 +18,24 @@ namespace engine {
 MA_REGISTER(AudioClip, Asset)
 void AudioClip::Reflect(reflect::TypeBuilder<AudioClip>&) {}
 
+namespace {
+std::shared_ptr<Asset> LoadContentClip(const std::string& path, std::string& error) {
+    auto clip = AudioClip::Decode(Content::FullPath(path).string(), error);
+    if (!clip) {
+        error = path + ": " + error;
+        return nullptr;
+    }
+    clip->SetPath(path);
+    return clip;
+}
+
+[[maybe_unused]] const bool g_loadersRegistered = [] {
+    Assets::RegisterLoader(".wav", LoadContentClip);
+    Assets::RegisterLoader(".ogg", LoadContentClip);
+    return true;
+}();
+} // namespace
+
 AudioClip::AudioClip(std::string name, AudioPcm pcm) {
     SetName(std::move(name));
     SetPcm(std::move(pcm));
@@ -27,11 +47,17 @@ void AudioClip::SetPcm(AudioPcm pcm) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    std::string error;
+    auto clip = Decode(path, error);
+    if (!clip) Log::Error("audio clip {}: {}", path, error);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, std::string& error) {
     std::filesystem::path p(path);
     std::string ext = p.extension().string();
     for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
     AudioPcm pcm;
-    std::string error;
     bool ok = false;
     if (ext == ".wav")
         ok = DecodeWav(path, pcm, error);
@@ -39,10 +65,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         ok = DecodeOgg(path, pcm, error);
     else
         error = "unsupported extension '" + ext + "' (expected .wav or .ogg)";
-    if (!ok) {
-        Log::Error("audio clip {}: {}", path, error);
-        return nullptr;
-    }
+    if (!ok) return nullptr;
     auto clip = std::make_shared<AudioClip>(p.stem().string(), std::move(pcm));
     clip->SetPath(path);
     return clip;

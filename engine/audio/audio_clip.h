@@ -24,7 +24,10 @@ public:
     AudioClip(std::string name, AudioPcm pcm);
 
     // Decodes a .wav or .ogg file; nullptr, with one error line naming the file, on failure.
+    // Content goes through Assets::Load<AudioClip>("audio/hit.ogg"), which caches the clip.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
+    // The same without the log line: on failure `error` says what was wrong.
+    static std::shared_ptr<AudioClip> Decode(const std::string& path, std::string& error);
 
     float Length() const { return _length; }
     int Channels() const { return _pcm ? _pcm->channels : 0; }

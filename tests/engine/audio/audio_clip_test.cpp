@@ -1,3 +1,4 @@
+#include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
 
@@ -83,6 +84,19 @@ TEST(AudioClipTest, UnreadableFilesGiveOneErrorNamingThem) {
         EXPECT_TRUE(log.Contains(c.path)) << c.path;
     }
     std::filesystem::remove(path);
+}
+
+TEST(AudioClipTest, ContentClipsLoadThroughTheAssetCacheOnce) {
+    World world;
+    AudioClip* hit = Assets::Load<AudioClip>("audio/hit.ogg");
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->Path(), "audio/hit.ogg");
+    EXPECT_EQ(hit->Name(), "hit");
+    EXPECT_EQ(Assets::Load<AudioClip>("audio/hit.ogg"), hit);
+
+    LogCapture log;
+    EXPECT_EQ(Assets::Load<AudioClip>("audio/missing.wav"), nullptr);
+    EXPECT_TRUE(log.Contains("audio/missing.wav"));
 }
 
 } // namespace
