@@ -9,6 +9,17 @@
 
 namespace engine {
 
+MA_REGISTER(AudioSource, Behaviour)
+void AudioSource::Reflect(reflect::TypeBuilder<AudioSource>& t) {
+    t.Field("clip", &AudioSource::_clip)
+        .Field("volume", &AudioSource::_volume)
+        .Field("loop", &AudioSource::_loop)
+        .Field("mute", &AudioSource::_mute)
+        .Field("playOnAwake", &AudioSource::_playOnAwake)
+        .Method("Play", &AudioSource::Play)
+        .Method("Stop", &AudioSource::Stop);
+}
+
 AudioSystem& AudioSource::System() const { return gameObject().GetWorld().GetService<AudioSystem>(); }
 
 double AudioSource::Now() const { return gameObject().GetWorld().GetTime().unscaledTime; }

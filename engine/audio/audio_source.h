@@ -2,9 +2,12 @@
 // one-shots (PlayOneShot), at a volume, muted or not. Timing follows the unscaled clock, so a
 // source reports playing for exactly its clip's length, with or without an audio device.
 // With playOnAwake it starts its clip each time it is enabled; disabling it stops it.
+// Content: {"$type": "AudioSource", "clip": "audio/music_loop.ogg", "volume": 0.4, "loop": true,
+//           "mute": false, "playOnAwake": true}
 #pragma once
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
+#include "engine/reflect/reflect.h"
 
 #include <cstdint>
 
@@ -13,6 +16,7 @@ namespace engine {
 class AudioSystem;
 
 class AudioSource : public Behaviour {
+    MA_TYPE(AudioSource)
 public:
     AudioClip* Clip() const { return _clip.Get(); }
     void SetClip(AudioClip* clip) { _clip.Reset(clip); }

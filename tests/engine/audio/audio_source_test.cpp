@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -105,6 +107,24 @@ TEST_F(AudioSourceTest, DestroyedClipReadsAsAbsent) {
     EXPECT_EQ(s->Clip(), nullptr);
     s->Play();
     EXPECT_FALSE(s->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, ContentFieldsReadByName) {
+    GameObject* o = world.CreateObject("Music", nullptr, nullptr, true);
+    auto* s = o->AddComponent<AudioSource>();
+    reflect::ReadContext ctx("scenes/Test.json");
+    auto json = reflect::Json::parse(R"({"clip": "audio/music_loop.ogg", "volume": 0.4,
+                                         "loop": true, "mute": true, "playOnAwake": true})");
+    ASSERT_TRUE(reflect::ReadFields(reflect::Registry::Get<AudioSource>(), s, json, ctx)) << ctx.Error();
+    world.ActivateTree(o);
+    ASSERT_NE(s->Clip(), nullptr);
+    EXPECT_EQ(s->Clip()->Name(), "music_loop");
+    EXPECT_FLOAT_EQ(s->Volume(), 0.4f);
+    EXPECT_TRUE(s->Loop());
+    EXPECT_TRUE(s->Mute());
+    EXPECT_TRUE(s->IsPlaying()); // on awake, muted
+    world.RunSeconds(10);
+    EXPECT_TRUE(s->IsPlaying());
 }
 
 TEST(VibrationTest, WithoutADeviceAPeekIsALogLine) {
