@@ -39,6 +39,7 @@ public:
     int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
+    // The entry under `key`, or null; valid until the next write to the store.
     const PrefValue* Find(const std::string& key) const;
     bool HasKey(const std::string& key) const { return Find(key) != nullptr; }
     void DeleteKey(const std::string& key);
