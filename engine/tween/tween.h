@@ -10,7 +10,7 @@
 //   tweens.Float(group, &CanvasGroup::Alpha, &CanvasGroup::SetAlpha, 1.f, 0.2f);
 //   tweens.StopAll(&transform());                             // every tween on that target
 //
-// Every tween has a target object; a tween whose target has been destroyed ends silently (no
+// A tween belongs to a target object; a tween whose target has been destroyed ends silently (no
 // completion). The start value is read when the tween starts to run: at once without a delay,
 // after the delay otherwise. On its last step a tween writes exactly its end value, calls
 // onUpdate, then onComplete (once). A stopped tween calls neither.
@@ -82,6 +82,7 @@ public:
     TweenHandle Scale(Transform& t, const Vec3& localTo, float duration, TweenOptions o = {});
 
     // Any float; `target` is what the tween belongs to (for StopAll and the destroyed check).
+    // A null target is allowed: that tween ends only by finishing or by its handle.
     TweenHandle Float(Object* target, FloatGetter get, FloatSetter set, float to, float duration,
                       TweenOptions o = {});
     template <class T>
