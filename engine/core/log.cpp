@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -19,11 +20,21 @@ spdlog::level::level_enum ToSpd(LogLevel l) {
     return spdlog::level::info;
 }
 
+// Captures join and leave this sink list, which locks, so lines may be logged from any thread.
+std::shared_ptr<spdlog::sinks::dist_sink_mt>& Sinks() {
+    static auto sinks = [] {
+        auto dist = std::make_shared<spdlog::sinks::dist_sink_mt>();
+        auto out = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        out->set_pattern("[%l] %v");
+        dist->add_sink(out);
+        return dist;
+    }();
+    return sinks;
+}
+
 std::shared_ptr<spdlog::logger>& Logger() {
     static std::shared_ptr<spdlog::logger> logger = [] {
-        auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-        auto l = std::make_shared<spdlog::logger>("merge-arena", sink);
-        l->set_pattern("[%l] %v");
+        auto l = std::make_shared<spdlog::logger>("merge-arena", Sinks());
         l->set_level(spdlog::level::info);
         return l;
     }();
@@ -65,13 +76,11 @@ bool ParseLevel(const std::string& text, LogLevel& out) {
 
 LogCapture::LogCapture() : _impl(std::make_shared<Impl>()) {
     _impl->set_level(spdlog::level::trace);
-    Logger()->sinks().push_back(_impl);
+    Logger();
+    Sinks()->add_sink(_impl);
 }
 
-LogCapture::~LogCapture() {
-    auto& sinks = Logger()->sinks();
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), _impl), sinks.end());
-}
+LogCapture::~LogCapture() { Sinks()->remove_sink(_impl); }
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {
     std::lock_guard lock(_impl->linesMutex);
