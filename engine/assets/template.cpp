@@ -14,12 +14,17 @@ Template::~Template() {
         while (components.size() > 1) _world->DestroyImmediate(components.back().get());
     }
     while (!_nodes.empty()) _nodes.pop_back();
+    _holder.reset();
 }
 
 GameObject* Template::CreateNode(std::string name, Transform* parent) {
+    if (!_holder) {
+        _holder = std::make_unique<GameObject>(std::string(), *_world);
+        _holder->SetActive(false);
+    }
     _nodes.push_back(std::make_unique<GameObject>(std::move(name), *_world));
     GameObject* node = _nodes.back().get();
-    if (parent) node->transform().SetParent(parent, /*keepWorld=*/false);
+    node->transform().SetParent(parent ? parent : &_holder->transform(), /*keepWorld=*/false);
     return node;
 }
 

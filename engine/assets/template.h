@@ -20,11 +20,13 @@ class Template final : public Asset {
     GameObject* Root() const { return _nodes.empty() ? nullptr : _nodes.front().get(); }
     World& GetWorld() const { return *_world; }
 
-    // A new node under `parent` (the first node made is the root).
+    // A new node under `parent`; the first node made is the root.
     GameObject* CreateNode(std::string name, Transform* parent);
 
 private:
     World* _world;
+    // The root hangs under an inactive holder, so that no node ever becomes active.
+    std::unique_ptr<GameObject> _holder;
     std::vector<std::unique_ptr<GameObject>> _nodes;
 };
 

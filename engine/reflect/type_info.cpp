@@ -136,10 +136,10 @@ std::optional<int64_t> EnumTable::ValueOf(std::string_view constant) const {
 
 namespace {
 struct Tables {
-    std::map<std::type_index, std::unique_ptr<TypeInfo>> types;
+    std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> types;
     std::map<std::string, TypeInfo*, std::less<>> byName;
     std::set<std::string, std::less<>> ambiguous;
-    std::map<std::type_index, EnumTable> enums;
+    std::unordered_map<std::type_index, EnumTable> enums;
 };
 Tables& GetTables() {
     static Tables tables;
