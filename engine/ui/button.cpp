@@ -1,0 +1,17 @@
+#include "engine/ui/button.h"
+
+namespace engine::ui {
+
+MA_REGISTER(Button, engine::ui::Selectable)
+
+void Button::Reflect(reflect::TypeBuilder<Button>& t) {
+    t.Field("onClick", &Button::_onClick).Method("Click", &Button::Click);
+}
+
+void Button::Click() {
+    if (IsActiveAndEnabled() && IsInteractable()) _onClick.Invoke();
+}
+
+void Button::OnPointerClick(const PointerEventData&) { Click(); }
+
+} // namespace engine::ui

@@ -1,0 +1,44 @@
+#include "engine/ui/toggle.h"
+
+#include "engine/ui/graphic.h"
+
+namespace engine::ui {
+
+MA_REGISTER(Toggle, engine::ui::Selectable)
+
+void Toggle::Reflect(reflect::TypeBuilder<Toggle>& t) {
+    t.Field("isOn", &Toggle::_isOn)
+        .Field("graphic", &Toggle::_graphic)
+        .Field("onValueChanged", &Toggle::_onValueChanged)
+        .Method("SetIsOn", &Toggle::SetIsOn)
+        .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
+}
+
+void Toggle::SetIsOn(bool on) {
+    if (on == _isOn) return;
+    SetIsOnWithoutNotify(on);
+    _onValueChanged.Invoke();
+    _valueChanged.Raise(on);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    _isOn = on;
+    ShowGraphic();
+}
+
+void Toggle::SetCheckGraphic(Graphic* graphic) {
+    _graphic = graphic;
+    ShowGraphic();
+}
+
+void Toggle::ShowGraphic() {
+    if (Graphic* g = _graphic.Get()) g->SetEnabled(_isOn);
+}
+
+void Toggle::OnPointerClick(const PointerEventData&) {
+    if (IsActiveAndEnabled() && IsInteractable()) SetIsOn(!_isOn);
+}
+
+void Toggle::OnEnable() { ShowGraphic(); }
+
+} // namespace engine::ui

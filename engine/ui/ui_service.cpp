@@ -1,0 +1,230 @@
+#include "engine/ui/ui_service.h"
+
+#include "engine/input/input_service.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/glyph_atlas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/mesh_builder.h"
+#include "engine/ui/selectable.h"
+
+#include <algorithm>
+
+namespace engine::ui {
+namespace {
+
+// A component that takes events of kind H now (behaviours only while active and enabled).
+template <class H>
+H* AsHandler(Component* c) {
+    auto* h = dynamic_cast<H*>(c);
+    if (!h) return nullptr;
+    auto* b = dynamic_cast<Behaviour*>(c);
+    return !b || b->IsActiveAndEnabled() ? h : nullptr;
+}
+
+template <class H>
+bool HasHandler(const GameObject& o) {
+    for (auto& c : o.Components())
+        if (AsHandler<H>(c.get())) return true;
+    return false;
+}
+
+// The object itself or its nearest parent with a handler of kind H.
+template <class H>
+GameObject* FindHandler(GameObject* from) {
+    for (GameObject* o = from; o; o = o->Parent())
+        if (HasHandler<H>(*o)) return o;
+    return nullptr;
+}
+
+// Calls every handler of kind H on the object; handlers may destroy or deactivate things.
+template <class H, class F>
+void Send(GameObject* o, F call) {
+    if (!o) return;
+    std::vector<Ref<Component>> targets;
+    for (auto& c : o->Components())
+        if (AsHandler<H>(c.get())) targets.emplace_back(c.get());
+    for (auto& ref : targets)
+        if (H* h = AsHandler<H>(ref.Get())) call(*h);
+}
+
+bool Inside(const LayoutFrame& frame, Vec2 canvasPoint) {
+    Vec2 local = Apply(glm::inverse(frame.toCanvas), canvasPoint);
+    return frame.rect.Contains(local);
+}
+
+} // namespace
+
+UiService::UiService(World& world) : _world(world), _atlas(std::make_unique<GlyphAtlas>()) {
+    InputService::Of(world);
+    _hooks.push_back(world.AddHook(Phase::Pointer, [this] { RoutePointer(); }, InputService::UI_POINTER_ORDER));
+    _hooks.push_back(world.AddHook(Phase::Render, [this] { UpdateAndDraw(); }, DRAW_ORDER));
+}
+
+UiService::~UiService() {
+    for (World::HookId id : _hooks) _world.RemoveHook(id);
+}
+
+void UiService::Register(Canvas* canvas) {
+    Unregister(canvas);
+    _canvases.emplace_back(canvas);
+}
+
+void UiService::Unregister(Canvas* canvas) {
+    std::erase_if(_canvases, [canvas](const Ref<Canvas>& c) { return !c || c.Get() == canvas; });
+}
+
+// ---------------------------------------------------------------- layout
+
+void UiService::Visit(GameObject& object, const LayoutFrame& frame, GroupState groups, std::vector<Node>& out) {
+    groups = ApplyGroups(groups, object);
+    out.push_back(Node{&object, frame, groups});
+    for (Transform* child : object.transform().Children()) {
+        GameObject& c = child->gameObject();
+        if (c.ActiveInHierarchy()) Visit(c, ChildFrame(frame, c), groups, out);
+    }
+}
+
+const std::vector<UiService::CanvasNodes>& UiService::Layout() {
+    std::vector<Canvas*>& roots = _roots;
+    roots.clear();
+    for (auto& ref : _canvases) {
+        Canvas* c = ref.Get();
+        // A canvas under another one is laid out as part of it.
+        if (c && c->IsActiveAndEnabled() && OwningCanvas(c->gameObject()) == c) roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+        if (a->IsWorldSpace() != b->IsWorldSpace()) return a->IsWorldSpace();
+        return a->SortingOrder() < b->SortingOrder();
+    });
+    _layout.resize(roots.size());
+    for (size_t i = 0; i < roots.size(); ++i) {
+        CanvasNodes& cn = _layout[i];
+        cn.canvas = roots[i];
+        cn.nodes.clear();
+        GameObject& root = roots[i]->gameObject();
+        GroupState above = root.Parent() ? EffectiveGroups(*root.Parent()) : GroupState{};
+        Visit(root, RootFrame(*roots[i]), above, cn.nodes);
+    }
+    return _layout;
+}
+
+// ---------------------------------------------------------------- hits
+
+UiService::Hit UiService::Raycast(Vec2 screenPoint) {
+    Vec2 point = Screen::ScreenToReference(screenPoint);
+    const auto& canvases = Layout();
+    for (auto cn = canvases.rbegin(); cn != canvases.rend(); ++cn) {
+        if (cn->canvas->IsWorldSpace()) continue;
+        for (auto node = cn->nodes.rbegin(); node != cn->nodes.rend(); ++node) {
+            if (!node->groups.blocksRaycasts) continue;
+            auto& components = node->object->Components();
+            for (auto c = components.rbegin(); c != components.rend(); ++c) {
+                auto* g = dynamic_cast<Graphic*>(c->get());
+                if (g && g->IsEnabled() && g->RaycastTarget() && Inside(node->frame, point))
+                    return Hit{node->object, g};
+            }
+        }
+    }
+    return Hit{};
+}
+
+GameObject* UiService::Hovered() const { return _hovered.empty() ? nullptr : _hovered.front().Get(); }
+GameObject* UiService::Pressed() const { return _pressActive ? _pressTarget.Get() : nullptr; }
+
+// ---------------------------------------------------------------- routing
+
+void UiService::RoutePointer() {
+    InputService& input = InputService::Of(_world);
+    ButtonState p = input.Pointer();
+    bool present = input.PointerPresent();
+    if (!present && !p.down && !p.up && _hovered.empty() && !_pressActive) return;
+
+    Vec2 position = input.PointerPosition();
+    Hit hit = Raycast(position);
+    PointerEventData e{position, _pressPosition};
+    if (present) UpdateHover(hit.object, e);
+    if (p.up && p.held) Release(hit, e); // released and pressed again: the old press ends first
+    if (p.down) {
+        Press(hit, PointerEventData{position, position});
+        if (hit.object) input.ConsumePress();
+    }
+    if (p.up && !p.held) Release(hit, PointerEventData{position, _pressPosition});
+    if (!present) UpdateHover(nullptr, e);
+}
+
+void UiService::UpdateHover(GameObject* target, const PointerEventData& e) {
+    std::vector<Ref<GameObject>> chain;
+    for (GameObject* o = target; o; o = o->Parent()) chain.emplace_back(o);
+    auto contains = [](const std::vector<Ref<GameObject>>& list, GameObject* o) {
+        return std::any_of(list.begin(), list.end(), [o](const Ref<GameObject>& r) { return r.Get() == o; });
+    };
+    std::vector<Ref<GameObject>> old;
+    old.swap(_hovered);
+    _hovered = chain;
+    for (auto& ref : old)
+        if (GameObject* o = ref.Get(); o && !contains(chain, o))
+            Send<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
+    for (auto& ref : chain)
+        if (GameObject* o = ref.Get(); o && !contains(old, o))
+            Send<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
+}
+
+void UiService::Press(const Hit& hit, const PointerEventData& e) {
+    _pressActive = true;
+    _pressPosition = e.position;
+    _pressTarget = FindHandler<IPointerDownHandler>(hit.object);
+    _clickTarget = FindHandler<IPointerClickHandler>(hit.object);
+    Send<IPointerDownHandler>(_pressTarget.Get(), [&](IPointerDownHandler& h) { h.OnPointerPressed(e); });
+}
+
+void UiService::Release(const Hit& hit, const PointerEventData& e) {
+    if (!_pressActive) return;
+    _pressActive = false;
+    GameObject* pressTarget = _pressTarget.Get();
+    GameObject* clickTarget = _clickTarget.Get();
+    _pressTarget.Reset();
+    _clickTarget.Reset();
+    Send<IPointerUpHandler>(pressTarget, [&](IPointerUpHandler& h) { h.OnPointerReleased(e); });
+    if (clickTarget && FindHandler<IPointerClickHandler>(hit.object) == clickTarget)
+        Send<IPointerClickHandler>(clickTarget, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+}
+
+// ---------------------------------------------------------------- drawing
+
+void UiService::UpdateAndDraw() {
+    const auto& canvases = Layout();
+    std::vector<Selectable*>& selectables = _selectables;
+    selectables.clear();
+    for (const CanvasNodes& cn : canvases)
+        for (const Node& node : cn.nodes) node.object->GetComponents(selectables);
+    for (Selectable* s : selectables)
+        if (s->IsActiveAndEnabled()) s->UpdateVisuals();
+
+    Renderer* renderer = _world.FindService<Renderer>();
+    if (!renderer || !renderer->IsDrawing()) return;
+    _atlas->BeginFrame();
+    for (const CanvasNodes& cn : canvases) {
+        CanvasDrawList list;
+        list.worldSpace = cn.canvas->IsWorldSpace();
+        list.sortOrder = cn.canvas->SortingOrder();
+        if (list.worldSpace) {
+            list.worldMatrix = cn.canvas->transform().LocalToWorld();
+            list.faceCamera = cn.canvas->FaceCamera();
+        }
+        MeshBuilder mesh(list);
+        // World-space text is rasterised at one pixel per unit; screen text at its screen size.
+        DrawContext ctx{mesh, *_atlas, list.worldSpace ? 1.f : Screen::CanvasScale()};
+        for (const Node& node : cn.nodes) {
+            if (node.groups.alpha <= 0.f) continue;
+            for (auto& c : node.object->Components())
+                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsEnabled())
+                    g->Populate(node.frame, node.groups.alpha, ctx);
+        }
+        if (!list.batches.empty()) renderer->SubmitCanvas(std::move(list));
+    }
+    _atlas->Flush();
+}
+
+} // namespace engine::ui
