@@ -1,18 +1,111 @@
-// Entry point: reads the command line, starts the platform and runs the frame loop.
+// merge-arena: reads the command line, starts the platform (window or headless), the
+// preferences store, audio and the console, loads the first scene of the build and runs the
+// frame loop until the game, the console or the window asks to quit.
+#include "app/options.h"
+#include "engine/assets/content.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/vibration.h"
+#include "engine/console/console.h"
+#include "engine/console/console_input.h"
+#include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/input/input_service.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/platform.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene_manager.h"
 
-#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace {
+
+std::unique_ptr<engine::Clock> MakeClock(const app::Options& o) {
+    if (o.headless) return std::make_unique<engine::VirtualClock>(o.dt);
+    return std::make_unique<engine::RealClock>();
+}
+
+bool StartPlatform(const app::Options& o) {
+    engine::PlatformOptions p;
+    p.headless = o.headless && o.screenshot.empty();
+    p.offscreen = o.headless && !o.screenshot.empty(); // draw without a display, for the picture
+    if (p.headless) return true;
+    return engine::Platform::Instance().Start(p);
+}
+
+bool LimitReached(const app::Options& o, engine::World& world) {
+    if (o.frames && engine::Time::FrameCount() >= *o.frames) return true;
+    if (o.seconds && world.GetTime().time >= *o.seconds - 1e-9) return true;
+    return false;
+}
+
+int Run(const app::Options& o) {
+    engine::LogLevel level;
+    if (engine::Log::ParseLevel(o.logLevel, level)) engine::Log::SetLevel(level);
+    if (o.seed) engine::Random::SetSeed(*o.seed);
+    if (!o.contentDir.empty()) engine::Content::SetRoot(o.contentDir);
+    if (o.autoplay) {
+        std::fprintf(stderr, "merge-arena: --autoplay is not available in this build yet\n");
+        return 2;
+    }
+    engine::Application::SetHeadless(o.headless);
+    engine::Application::SetDevelopmentBuild(true);
+
+    engine::Prefs::Install(engine::PrefsStore::OpenInDirectory(
+        o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory() : std::filesystem::path(o.dataDir)));
+    if (!StartPlatform(o)) {
+        engine::Prefs::Uninstall();
+        return 1;
+    }
+
+    int exitCode = 0;
+    {
+        engine::World world(MakeClock(o));
+        engine::Prefs::AttachTo(world);
+        engine::Console::AttachTo(world);
+        engine::InputService::Of(world);
+        engine::Renderer::Of(world);
+        if (!o.headless) {
+            world.GetService<engine::AudioSystem>().OpenDevice();
+            engine::DeviceVibration::UseDevice(true);
+        }
+        if (!o.exec.empty()) engine::Console::Enqueue(o.exec);
+        std::optional<engine::ConsoleInput> input;
+        if (o.console) input.emplace(0);
+
+        engine::Application::RunStartupHooks(engine::Application::StartupPhase::BeforeFirstScene);
+        if (!engine::SceneManager::Get().LoadScene(0)) {
+            engine::Log::Error("start-up: the first scene of content/build.json could not be loaded");
+            exitCode = 1;
+        } else {
+            engine::Application::RunStartupHooks(engine::Application::StartupPhase::AfterFirstScene);
+            auto* realClock = dynamic_cast<engine::RealClock*>(&world.GetClock());
+            auto& platform = engine::Platform::Instance();
+            while (!engine::Application::QuitRequested() && !platform.QuitRequested() && !LimitReached(o, world)) {
+                platform.PumpEvents();
+                world.Frame();
+                platform.Present();
+                if (realClock) realClock->WaitForFrame(engine::Time::TargetFrameRate());
+            }
+            if (!o.screenshot.empty() && !engine::Renderer::Of(world).Screenshot(o.screenshot)) exitCode = 1;
+            if (engine::Application::QuitRequested()) exitCode = engine::Application::ExitCode();
+        }
+        input.reset();
+        engine::DeviceVibration::Shutdown();
+    }
+    engine::Prefs::Uninstall();
+    engine::Platform::Instance().Stop();
+    return exitCode;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Merge Arena"};
-    bool headless = false;
-    int frames = -1;
-    cli.add_flag("--headless", headless, "run with no window and no audio on a virtual clock");
-    cli.add_option("--frames", frames, "run this many frames, then exit");
-    cli.set_version_flag("--version", MA_VERSION);
-    CLI11_PARSE(cli, argc, argv);
-    engine::World world;
-    world.RunFrames(frames < 0 ? 1 : frames);
-    return 0;
+    engine::Application::SetVersion(MA_VERSION);
+    app::Options options;
+    if (auto code = app::ParseOptions(argc, argv, options)) return *code;
+    return Run(options);
 }

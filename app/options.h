@@ -1,0 +1,28 @@
+// The command line of merge-arena.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    double dt = 1.0 / 60.0;
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string contentDir;
+    std::string exec;
+    bool console = false;
+    bool autoplay = false;
+    std::string screenshot;
+    std::string logLevel = "info";
+};
+
+// Parses argv; returns an exit code when the program should stop now (help, version, or a bad
+// option, reported on stderr).
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+} // namespace app
