@@ -1,6 +1,7 @@
 // merge-arena: reads the command line, starts the platform (window or headless), the
 // preferences store, audio and the console, loads the first scene of the build and runs the
 // frame loop until the game, the console or the window asks to quit.
+#include "app/console_overlay.h"
 #include "app/options.h"
 #include "engine/assets/content.h"
 #include "engine/audio/audio_system.h"
@@ -75,6 +76,7 @@ int Run(const app::Options& o) {
         if (!o.exec.empty()) engine::Console::Enqueue(o.exec);
         std::optional<engine::ConsoleInput> input;
         if (o.console) input.emplace(0);
+        app::ConsoleOverlay overlay(world);
 
         engine::Application::RunStartupHooks(engine::Application::StartupPhase::BeforeFirstScene);
         if (!engine::SceneManager::Get().LoadScene(0)) {
