@@ -1,0 +1,11 @@
+// Console commands of the user interface:
+//   ui.click PATH   press the element at that object path as a finger would (through the
+//                   routing), or fail saying why it cannot be clicked
+//   ui.list         the visible interactive elements with their paths and rectangles
+#pragma once
+
+namespace engine::ui {
+
+void RegisterUiCommands();
+
+} // namespace engine::ui
