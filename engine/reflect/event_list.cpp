@@ -92,6 +92,23 @@ bool ReadArg(const Json* j, const MethodInfo& method, EventList& list, size_t in
                         j ? *j : Json());
 }
 
+// The object a call acts on: the target itself, or its first component of the named type.
+Object* PickTarget(Object* object, const TypeInfo* named, std::string& error) {
+    if (!object) {
+        error = "the call's target is empty";
+        return nullptr;
+    }
+    if (!named || named->FromObject(object)) return object;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        for (auto& c : go->Components())
+            if (named->FromObject(c.get())) return c.get();
+        error = "object '" + go->Name() + "' has no " + named->Name();
+    } else {
+        error = "'" + object->Name() + "' is not a " + named->Name();
+    }
+    return nullptr;
+}
+
 bool ReadCall(const Json& j, EventList& list, ReadContext& ctx) {
     if (!j.is_object()) return ctx.Expected("{\"target\": ..., \"method\": \"Name\"}", j);
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -117,61 +134,40 @@ bool ReadCall(const Json& j, EventList& list, ReadContext& ctx) {
 
     size_t index = list.Calls().size();
     list.AddCall(EventList::Call{});
-    const std::string methodName = method->get<std::string>();
-    // Finds the method on `type`, then reads the argument.
-    auto bind = [&list, index, methodName, arg = json::Member(j, "arg") ? *json::Member(j, "arg") : Json()](
-                    Object& object, const TypeInfo& type, ReadContext& c) {
-        const MethodInfo* m = type.FindMethod(methodName);
-        if (!m) {
-            auto scope = c.Enter("method");
-            return c.Fail(type.Name() + " has no method '" + methodName + "'");
-        }
-        EventList::Call& call = list.CallAt(index);
-        call.target = Ref<Object>(&object);
-        call.type = &type;
-        call.method = m;
-        auto scope = c.Enter("arg");
-        return ReadArg(arg.is_null() ? nullptr : &arg, *m, list, index, c);
-    };
-
-    auto scope = ctx.Enter("target");
+    const TypeInfo* type = named;
     bool inFile = target->is_object() && target->contains("ref");
-    return ReadReference(*target, inFile ? AssetKind::Object : AssetKind::Asset, ctx,
-                         // The context outlives the read: references resolve through it.
-                         [&ctx, named, bind](Object* object, std::string& error) -> bool {
-                             if (!object) {
-                                 error = "the call's target is empty";
-                                 return false;
-                             }
-                             Object* self = object;
-                             const TypeInfo* type = named ? named : Registry::Of(*object);
-                             if (named) {
-                                 if (auto* go = dynamic_cast<GameObject*>(object); go && named != &Registry::Get<GameObject>()) {
-                                     self = nullptr;
-                                     for (auto& c : go->Components())
-                                         if (named->FromObject(c.get())) {
-                                             self = c.get();
-                                             break;
-                                         }
-                                     if (!self) {
-                                         error = "object '" + go->Name() + "' has no " + named->Name();
-                                         return false;
-                                     }
-                                 } else if (!named->FromObject(object)) {
-                                     error = "'" + object->Name() + "' is not a " + named->Name();
-                                     return false;
-                                 }
-                             }
-                             if (!type) {
-                                 error = "'" + object->Name() + "' has no registered type";
-                                 return false;
-                             }
-                             if (!bind(*self, *type, ctx)) {
-                                 error = ctx.Error();
-                                 return false;
-                             }
-                             return true;
-                         });
+    {
+        auto scope = ctx.Enter("target");
+        if (inFile) {
+            // Resolved once the whole file is read.
+            if (!ReadReference(*target, AssetKind::Object, ctx, [&list, index, named](Object* object, std::string& error) {
+                    Object* self = PickTarget(object, named, error);
+                    list.CallAt(index).target = Ref<Object>(self);
+                    return self != nullptr;
+                }))
+                return false;
+            if (!type) type = &Registry::Get<GameObject>();
+        } else {
+            Object* asset = nullptr;
+            if (!ReadReference(*target, AssetKind::Asset, ctx, [&asset, named](Object* object, std::string& error) {
+                    asset = PickTarget(object, named, error);
+                    return asset != nullptr;
+                }))
+                return false;
+            list.CallAt(index).target = Ref<Object>(asset);
+            if (!type) type = Registry::Of(*asset);
+            if (!type) return ctx.Fail("'" + asset->Name() + "' has no registered type");
+        }
+    }
+    const MethodInfo* m = type->FindMethod(method->get_ref<const std::string&>());
+    if (!m) {
+        auto scope = ctx.Enter("method");
+        return ctx.Fail(type->Name() + " has no method '" + method->get<std::string>() + "'");
+    }
+    list.CallAt(index).type = type;
+    list.CallAt(index).method = m;
+    auto scope = ctx.Enter("arg");
+    return ReadArg(json::Member(j, "arg"), *m, list, index, ctx);
 }
 
 } // namespace
