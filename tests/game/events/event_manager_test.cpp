@@ -1,4 +1,6 @@
 #include "game/events/event_manager.h"
+#include "game/flow/level_loop_events.h"
+#include "game/meta/reward.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,31 @@ TEST_F(EventManagerTest, UntypedValueChannelPassesTheValue) {
     handle.Invoke();
     DynamicEventManager::Invoke("K", std::any(1));
     EXPECT_EQ(got, 42);
+}
+
+// ---- enumeration keys
+
+TEST_F(EventManagerTest, EnumerationKeyIsTheConstantsName) {
+    EXPECT_EQ(EventKey(MainEnumEvent::Win).Name(), "Win");
+    EXPECT_EQ(EventKey(PopupsEnum::OpenWinPopup).Name(), "OpenWinPopup");
+    EXPECT_EQ(EventKey(static_cast<MainEnumEvent>(42)).Name(), "42");
+    EventManager::Add(MainEnumEvent::Win, Recorder("enum"));
+    EventManager::Invoke("Win");
+    EventManager::Add("Restart", Recorder("string"));
+    EventManager::Invoke(MainEnumEvent::Restart);
+    EXPECT_EQ(calls, (std::vector<std::string>{"enum", "string"}));
+}
+
+TEST_F(EventManagerTest, TypedAndPlainRaisesOfOneEnumerationKeyDoNotMeet) {
+    int typed = 0;
+    EventManager::Add(PopupsEnum::OpenWinPopup, Recorder("plain"));
+    EventManager::Add<CurrencyReward>(PopupsEnum::OpenWinPopup, [&](const CurrencyReward& r) { typed += r.Count; });
+    EventManager::Invoke<CurrencyReward>("OpenWinPopup", CurrencyReward(nullptr, 5));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(typed, 5);
+    EventManager::Invoke(PopupsEnum::OpenWinPopup);
+    EXPECT_EQ(calls, std::vector<std::string>{"plain"});
+    EXPECT_EQ(typed, 5);
 }
 
 // ---- walk semantics of a raise

@@ -1,0 +1,181 @@
+#include "game/audio/sound_system.h"
+
+#include "game/audio/sound_player.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/instantiate.h"
+#include "engine/tasks/task.h"
+
+namespace game {
+
+MA_REGISTER(SoundFx, engine::Behaviour)
+MA_REGISTER(SoundSystem, engine::Behaviour)
+
+void SoundFx::Reflect(engine::reflect::TypeBuilder<SoundFx>& t) { t.Field("AudioSource", &SoundFx::_audioSource); }
+
+void SoundSystem::Reflect(engine::reflect::TypeBuilder<SoundSystem>& t) {
+    t.Field("_soundTemplate", &SoundSystem::_soundTemplate)
+        .Field("_library", &SoundSystem::_library)
+        .Method("PlaySoundFx", &SoundSystem::PlaySoundFx)
+        .Method("PlayLoopFX", &SoundSystem::PlayLoopFX)
+        .Method("StopLoopFX", &SoundSystem::StopLoopFX);
+}
+
+// ---------------------------------------------------------------- SoundFx
+
+void SoundFx::Awake() {
+    if (!_audioSource) _audioSource = GetComponent<engine::AudioSource>();
+    ApplySwitch();
+    SoundPlayer::UpdateSound.Subscribe(engine::Delegate<void()>::Bind(this, &SoundFx::ApplySwitch));
+}
+
+void SoundFx::OnDestroy() {
+    SoundPlayer::UpdateSound.Unsubscribe(engine::Delegate<void()>::Bind(this, &SoundFx::ApplySwitch));
+}
+
+void SoundFx::ApplySwitch() {
+    if (auto* source = _audioSource.Get()) source->SetMute(!SoundPlayer::SoundEnabled());
+}
+
+// ---------------------------------------------------------------- SoundSystem
+
+namespace {
+
+// One element at a uniformly random index; null for an empty list.
+template <class T>
+const T* Pick(const std::vector<T>& list) {
+    return list.empty() ? nullptr : &list[size_t(engine::Random::Range(0, int(list.size())))];
+}
+
+} // namespace
+
+void SoundSystem::Awake() { StartTask(Initialize()); }
+
+engine::Task SoundSystem::Initialize() {
+    auto* library = dynamic_cast<const ISoundLibrary*>(_library.Get());
+    if (!library)
+        engine::Log::Error("SoundSystem on '{}': no sound library set; every sound is silent", gameObject().Name());
+    else
+        for (const SoundContainer& container : library->GetAllSound())
+            _nameToSoundList[container.Key].push_back(container);
+    SoundPlayer::Initialize(this);
+    _isInit = true;
+    co_await engine::NextFrame{};
+}
+
+const SoundContainer* SoundSystem::GetContainer(const std::string& name) const {
+    auto it = _nameToSoundList.find(name);
+    return it == _nameToSoundList.end() ? nullptr : Pick(it->second);
+}
+
+engine::AudioClip* SoundSystem::PickClip(const SoundContainer& container) {
+    const engine::Ref<engine::AudioClip>* clip = Pick(container.Clips);
+    return clip ? clip->Get() : nullptr;
+}
+
+SoundFx* SoundSystem::Play(engine::AudioClip* clip, float volume, bool loop) {
+    if (!_isInit || !SoundPlayer::SoundEnabled() || !clip) return nullptr;
+    engine::GameObject* object = _soundTemplate ? engine::Instantiate(_soundTemplate.Get(), nullptr) : nullptr;
+    SoundFx* fx = object ? object->GetComponent<SoundFx>() : nullptr;
+    engine::AudioSource* source = fx ? fx->GetAudioSource() : nullptr;
+    if (!source) {
+        engine::Log::Error("SoundSystem on '{}': the sound template needs a SoundFx with an AudioSource",
+                           gameObject().Name());
+        if (object) engine::Destroy(object);
+        return nullptr;
+    }
+    source->SetClip(clip);
+    source->SetVolume(volume);
+    source->SetLoop(loop);
+    source->Play();
+    if (!loop) engine::Destroy(object, clip->Length() + 0.1f);
+    return fx;
+}
+
+static bool IsBlank(const std::string& name) { return name.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+void SoundSystem::PlaySoundFx(const std::string& name) {
+    if (!_isInit || IsBlank(name)) return;
+    if (const SoundContainer* container = GetContainer(name)) Play(PickClip(*container), container->Volume, false);
+}
+
+void SoundSystem::PlayLoopFX(const std::string& name) {
+    if (!_isInit || IsBlank(name)) return;
+    const SoundContainer* container = GetContainer(name);
+    if (!container) return;
+    engine::AudioClip* clip = PickClip(*container);
+    if (GetLoop(name)) return; // a loop whose object went away with its scene counts as stopped
+    if (SoundFx* fx = Play(clip, container->Volume, true)) _fxLoop[name] = fx;
+}
+
+void SoundSystem::StopLoopFX(const std::string& name) {
+    if (IsBlank(name)) return;
+    auto it = _fxLoop.find(name);
+    if (it == _fxLoop.end()) return;
+    if (SoundFx* fx = it->second.Get()) engine::Destroy(&fx->gameObject());
+    _fxLoop.erase(it);
+}
+
+SoundFx* SoundSystem::GetLoop(const std::string& name) const {
+    auto it = _fxLoop.find(name);
+    return it == _fxLoop.end() ? nullptr : it->second.Get();
+}
+
+void SoundSystem::PlayNotRepeatSoundFx(const std::string& name) {
+    if (!_isInit || !_nameToSoundList.count(name)) return;
+    const SoundContainer* container = GetContainer(name);
+    if (!container) return;
+    std::vector<engine::AudioClip*> assigned;
+    for (auto& clip : container->Clips)
+        if (clip) assigned.push_back(clip.Get());
+    if (assigned.empty()) return;
+    if (assigned.size() < 2) {
+        PlaySoundFx(name);
+        return;
+    }
+    const std::string key = "OldSoundName_" + name;
+    std::string last = engine::Prefs::GetString(key, "_");
+    std::vector<engine::AudioClip*> others;
+    for (auto* clip : assigned)
+        if (clip->Name() != last) others.push_back(clip);
+    engine::AudioClip* const* picked = Pick(others);
+    if (!picked) return;
+    // Remembered even while sound is off, so the order goes on when it comes back.
+    engine::Prefs::SetString(key, (*picked)->Name());
+    Play(*picked, container->Volume, false);
+}
+
+void SoundSystem::PlayNotPlaying(const std::string& name) {
+    if (!_isInit) return;
+    std::erase_if(_playingClips, [](const auto& entry) { return !entry.second; });
+    if (!_nameToSoundList.count(name)) return;
+    const SoundContainer* container = GetContainer(name);
+    if (!container) return;
+    engine::AudioClip* clip = PickClip(*container);
+    if (auto it = _playingClips.find(name); it != _playingClips.end()) {
+        engine::AudioSource* source = it->second->GetAudioSource();
+        if (source && clip && source->Clip() == clip && source->IsPlaying()) return;
+    }
+    if (SoundFx* fx = Play(clip, container->Volume, false)) _playingClips[name] = fx;
+}
+
+void SoundSystem::PlayCoroSoundFX(const std::string& name, std::function<void()> onComplete) {
+    const SoundContainer* container = _isInit ? GetContainer(name) : nullptr;
+    if (!container) {
+        if (onComplete) onComplete();
+        return;
+    }
+    StartTask(PlayAndWait(PickClip(*container), container->Volume, std::move(onComplete)));
+}
+
+engine::Task SoundSystem::PlayAndWait(engine::AudioClip* clip, float volume, std::function<void()> onComplete) {
+    engine::Ref<SoundFx> fx = Play(clip, volume, false);
+    while (fx && fx->GetAudioSource() && fx->GetAudioSource()->IsPlaying()) co_await engine::NextFrame{};
+    if (onComplete) onComplete();
+}
+
+} // namespace game

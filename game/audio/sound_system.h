@@ -1,0 +1,71 @@
+// Plays sounds by name on short-lived sound objects cloned from a template: one-shots, named
+// loops, a not-repeat mode (never the same clip twice in a row) and a not-while-playing mode
+// (no restart while the same clip still plays). Reached through SoundPlayer.
+#pragma once
+#include "game/audio/sound_library.h"
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/reflect/reflect.h"
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class AudioSource;
+class Template;
+} // namespace engine
+
+namespace game {
+
+// On the sound template: applies the sound switch to its audio source, now and whenever
+// SoundPlayer::UpdateSound fires.
+class SoundFx : public engine::Behaviour {
+    MA_TYPE(SoundFx)
+    void Awake() override;
+    void OnDestroy() override;
+
+    engine::AudioSource* GetAudioSource() const { return _audioSource.Get(); }
+
+private:
+    void ApplySwitch();
+    engine::Ref<engine::AudioSource> _audioSource; // "AudioSource" in content; else its own
+};
+
+class SoundSystem : public engine::Behaviour {
+    MA_TYPE(SoundSystem)
+
+    // Builds the map of names and registers with SoundPlayer.
+    void Awake() override;
+
+    void PlaySoundFx(const std::string& name);
+    void PlayLoopFX(const std::string& name);
+    void StopLoopFX(const std::string& name);
+    void PlayNotRepeatSoundFx(const std::string& name);
+    void PlayNotPlaying(const std::string& name);
+    void PlayCoroSoundFX(const std::string& name, std::function<void()> onComplete);
+    // A container of that name chosen at random, or null.
+    const SoundContainer* GetContainer(const std::string& name) const;
+    bool IsInit() const { return _isInit; }
+    // The loop running under a name (tests and the console).
+    SoundFx* GetLoop(const std::string& name) const;
+
+private:
+    engine::Task Initialize();
+    engine::Task PlayAndWait(engine::AudioClip* clip, float volume, std::function<void()> onComplete);
+    static engine::AudioClip* PickClip(const SoundContainer& container);
+    // Clones the template and plays the clip on it; null when sound is off, the clip is
+    // missing or there is no template.
+    SoundFx* Play(engine::AudioClip* clip, float volume, bool loop);
+
+    engine::Ref<engine::Template> _soundTemplate;
+    engine::Ref<engine::Asset> _library; // an ISoundLibrary
+    std::unordered_map<std::string, std::vector<SoundContainer>> _nameToSoundList;
+    std::unordered_map<std::string, engine::Ref<SoundFx>> _playingClips;
+    std::unordered_map<std::string, engine::Ref<SoundFx>> _fxLoop;
+    bool _isInit = false;
+};
+
+} // namespace game

@@ -1,0 +1,35 @@
+// One short vibration on request (a successful purchase), through the backend chosen in
+// VibrationConfig.
+#pragma once
+#include "game/flow/object_config.h"
+
+#include "engine/reflect/reflect.h"
+
+#include <memory>
+
+namespace game {
+
+class IVibrationBackend {
+public:
+    virtual ~IVibrationBackend() = default;
+    virtual void VibratePeek() = 0;
+};
+
+// The device's vibration (a log line where there is none).
+class DeviceVibrationBackend final : public IVibrationBackend {
+    MA_TYPE(DeviceVibrationBackend)
+    void VibratePeek() override;
+};
+
+class VibrationConfig final : public ObjectConfig<VibrationConfig> {
+    MA_TYPE(VibrationConfig)
+    std::shared_ptr<IVibrationBackend> Vibration;
+};
+
+class Vibration {
+public:
+    // Nothing happens without a configured backend.
+    static void VibratePeek();
+};
+
+} // namespace game

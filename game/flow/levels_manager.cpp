@@ -1,0 +1,75 @@
+#include "game/flow/levels_manager.h"
+
+#include "game/flow/game_config.h"
+#include "game/flow/project_context.h"
+#include "game/flow/scene_operations.h"
+#include "game/flow/splash_screen.h"
+#include "game/saving/save_system.h"
+
+#include "engine/core/log.h"
+
+namespace game {
+
+MA_REGISTER(LevelData, engine::reflect::NoBase)
+MA_REGISTER(LevelsOrderConfig, engine::Asset)
+MA_REGISTER(LevelsManager, engine::Behaviour)
+
+void LevelData::Reflect(engine::reflect::TypeBuilder<LevelData>& t) { t.Field("SceneName", &LevelData::SceneName); }
+
+void LevelsOrderConfig::Reflect(engine::reflect::TypeBuilder<LevelsOrderConfig>& t) {
+    t.Field("_levelsData", &LevelsOrderConfig::_levelsData);
+}
+
+void LevelsManager::Reflect(engine::reflect::TypeBuilder<LevelsManager>& t) {
+    t.Method("LoadLevel", &LevelsManager::LoadLevel).Method("UnlockNextLevel", &LevelsManager::UnlockNextLevel);
+}
+
+void LevelsManager::Init() {
+    GameConfig* config = GameConfig::InstanceOrNull();
+    _orderConfig = config ? config->LevelsOrderConfig : nullptr;
+    if (!_orderConfig || _orderConfig->Count() == 0)
+        engine::Log::Error("LevelsManager: GameConfig has no level order with levels; no level can be loaded");
+    _isFirstLoad = true;
+}
+
+// A saved index outside the order (the order was shortened since) is wrapped into it, as the
+// order itself wraps, so the player lands on a real level rather than on none.
+int32_t LevelsManager::LevelIndex() {
+    if (!_levelIndex) {
+        int32_t saved = SaveSystem::Load<int32_t>(SAVE_KEY, 0);
+        int32_t count = _orderConfig ? _orderConfig->Count() : 0;
+        _levelIndex = count > 0 ? ((saved % count) + count) % count : saved;
+    }
+    return *_levelIndex;
+}
+
+void LevelsManager::SetLevelIndex(int32_t value) {
+    _levelIndex = value;
+    LevelIndexChanged.Raise(value);
+    SaveSystem::Save<int32_t>(SAVE_KEY, value);
+}
+
+void LevelsManager::LoadLevel() {
+    if (!_orderConfig || _orderConfig->Count() == 0) {
+        engine::Log::Error("LevelsManager.LoadLevel: no level order with levels");
+        return;
+    }
+    SplashScreen* splash = ProjectContext::Instance() ? ProjectContext::Instance()->GetSplashScreen() : nullptr;
+    if (!splash) {
+        engine::Log::Error("LevelsManager.LoadLevel: no project context with a splash screen");
+        return;
+    }
+    splash->Execute({std::make_shared<LoadingLevel>(this, _orderConfig->GetLevelData(LevelIndex()), _isFirstLoad)});
+    _isFirstLoad = false;
+}
+
+void LevelsManager::UnlockNextLevel() {
+    int32_t count = _orderConfig ? _orderConfig->Count() : 0;
+    if (count == 0) {
+        engine::Log::Error("LevelsManager.UnlockNextLevel: no level order with levels");
+        return;
+    }
+    SetLevelIndex((LevelIndex() + 1) % count);
+}
+
+} // namespace game

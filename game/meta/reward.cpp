@@ -1,0 +1,76 @@
+#include "game/meta/reward.h"
+
+#include "game/events/event_manager.h"
+#include "game/meta/currency.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace game {
+
+MA_REGISTER(CurrencyReward, IReward)
+MA_REGISTER(ChestReward, IReward)
+MA_REGISTER(CustomEventReward, IReward)
+MA_REGISTER(IntEventReward, IReward)
+MA_REGISTER(VoidEventReward, IReward)
+MA_REGISTER(UnlockSkin, IReward)
+
+void CurrencyReward::Reflect(engine::reflect::TypeBuilder<CurrencyReward>& t) {
+    t.Field("\u0421urrency", &CurrencyReward::_currency).Field("Count", &CurrencyReward::Count);
+}
+
+void ChestReward::Reflect(engine::reflect::TypeBuilder<ChestReward>& t) {
+    t.Field("Rewards", &ChestReward::Rewards);
+}
+
+void CustomEventReward::Reflect(engine::reflect::TypeBuilder<CustomEventReward>& t) {
+    t.Field("_eventName", &CustomEventReward::_eventName);
+}
+
+void IntEventReward::Reflect(engine::reflect::TypeBuilder<IntEventReward>&) {}
+void VoidEventReward::Reflect(engine::reflect::TypeBuilder<VoidEventReward>&) {}
+
+void UnlockSkin::Reflect(engine::reflect::TypeBuilder<UnlockSkin>& t) { t.Field("SkinData", &UnlockSkin::SkinData); }
+
+CurrencyReward::CurrencyReward(game::Currency* currency, int32_t count) : Count(count), _currency(currency) {}
+
+void CurrencyReward::TakeReward() {
+    auto* currency = _currency.Get();
+    if (!currency) {
+        engine::Log::Error("CurrencyReward: no currency set; {} not given", Count);
+        return;
+    }
+    currency->SetCount(static_cast<int32_t>(std::clamp<int64_t>(int64_t(currency->Count()) + Count,
+                                                                INT32_MIN, INT32_MAX)));
+}
+
+void ChestReward::TakeReward() {
+    for (auto& reward : Rewards)
+        if (reward) reward->TakeReward();
+}
+
+void CustomEventReward::TakeReward() { EventManager::Invoke(_eventName); }
+
+void IntEventReward::TakeReward() {
+    engine::Log::Error("IntEventReward: event assets are not available in this build; nothing raised");
+}
+
+void VoidEventReward::TakeReward() {
+    engine::Log::Error("VoidEventReward: event assets are not available in this build; nothing raised");
+}
+
+// No skin is configured yet, so every skin is reported as not found and stays closed.
+static void ReportSkinNotFound(const engine::Asset* skin) {
+    engine::Log::Error("Skin not found: {}", skin ? skin->Name() : std::string("(none)"));
+}
+
+void UnlockSkin::TakeReward() { ReportSkinNotFound(SkinData.Get()); }
+
+bool UnlockSkin::IsLocked() const {
+    ReportSkinNotFound(SkinData.Get());
+    return true;
+}
+
+} // namespace game

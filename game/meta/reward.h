@@ -1,0 +1,76 @@
+// Rewards: what happens when something is received. Authored as polymorphic records
+// ({"$type": "CurrencyReward", ...}); callers use only IReward.
+#pragma once
+#include "engine/assets/asset.h"
+#include "engine/core/object.h"
+#include "engine/reflect/reflect.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class Currency;
+
+class IReward {
+public:
+    virtual ~IReward() = default;
+    virtual void TakeReward() = 0;
+};
+
+// An amount of one currency. The win popup gets one for the currency earned in the level.
+class CurrencyReward final : public IReward {
+    MA_TYPE(CurrencyReward)
+    CurrencyReward() = default;
+    CurrencyReward(game::Currency* currency, int32_t count);
+
+    void TakeReward() override;
+    game::Currency* GetCurrency() const { return _currency.Get(); }
+
+    int32_t Count = 0;
+
+private:
+    engine::Ref<game::Currency> _currency; // "Сurrency" in content, with a Cyrillic С
+};
+
+// Several rewards, taken in order.
+class ChestReward final : public IReward {
+    MA_TYPE(ChestReward)
+    void TakeReward() override;
+
+    std::vector<std::shared_ptr<IReward>> Rewards;
+};
+
+// Raises a plain event by name.
+class CustomEventReward final : public IReward {
+    MA_TYPE(CustomEventReward)
+    void TakeReward() override;
+
+private:
+    std::string _eventName;
+};
+
+// The event-asset rewards and the skin reward need the event assets and the skins, which this
+// build does not have yet: taking them reports an error and gives nothing.
+class IntEventReward final : public IReward {
+    MA_TYPE(IntEventReward)
+    void TakeReward() override;
+};
+
+class VoidEventReward final : public IReward {
+    MA_TYPE(VoidEventReward)
+    void TakeReward() override;
+};
+
+class UnlockSkin final : public IReward {
+    MA_TYPE(UnlockSkin)
+    void TakeReward() override;
+    // Whether the skin is still closed; true while skins are not configured.
+    bool IsLocked() const;
+
+    engine::Ref<engine::Asset> SkinData;
+};
+
+} // namespace game

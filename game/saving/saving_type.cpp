@@ -1,0 +1,132 @@
+#include "game/saving/saving_type.h"
+
+#include "engine/prefs/prefs.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+
+namespace game {
+
+std::optional<int32_t> PreferencesSavingType::_counts;
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    const char* space = " \t\r\n";
+    size_t first = text.find_first_not_of(space);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+// The whole text as a number of type T, as the number parsers of the platform accept it
+// (surrounding white space and a leading '+' allowed).
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+    text = Trimmed(text);
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+    T value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::string PreferencesSavingType::INDEX_HOLDER_KEY(int32_t slot) { return fmt::format("ss.{0}", slot); }
+
+std::string PreferencesSavingType::KEY_HOLDER_INDEX(const std::string& key) { return "ss i." + key; }
+
+int32_t PreferencesSavingType::Counts() {
+    if (!_counts) _counts = engine::Prefs::GetInt(NUMBERS_COUNTER_KEY, 0);
+    return *_counts;
+}
+
+void PreferencesSavingType::SetCounts(int32_t counts) {
+    _counts = counts;
+    engine::Prefs::SetInt(NUMBERS_COUNTER_KEY, counts);
+}
+
+// A key is registered once: its index entry existing, whatever its value, is enough. So a key
+// deleted and saved again keeps the index -1 and stays out of GetAllKeys, as stores written
+// so far expect.
+void PreferencesSavingType::Register(const std::string& key) {
+    if (engine::Prefs::HasKey(KEY_HOLDER_INDEX(key))) return;
+    SetCounts(Counts() + 1);
+    int32_t slot = Counts() - 1;
+    engine::Prefs::SetInt(KEY_HOLDER_INDEX(key), slot);
+    engine::Prefs::SetString(INDEX_HOLDER_KEY(slot), key);
+}
+
+void PreferencesSavingType::SaveInt(const std::string& key, int32_t value) {
+    engine::Prefs::SetInt(key, value);
+    Register(key);
+}
+
+void PreferencesSavingType::SaveFloat(const std::string& key, float value) {
+    engine::Prefs::SetFloat(key, value);
+    Register(key);
+}
+
+void PreferencesSavingType::SaveString(const std::string& key, const std::string& value) {
+    engine::Prefs::SetString(key, value);
+    Register(key);
+}
+
+int32_t PreferencesSavingType::LoadInt(const std::string& key, int32_t defaultValue) {
+    return engine::Prefs::GetInt(key, defaultValue);
+}
+
+float PreferencesSavingType::LoadFloat(const std::string& key, float defaultValue) {
+    return engine::Prefs::GetFloat(key, defaultValue);
+}
+
+std::string PreferencesSavingType::LoadString(const std::string& key, const std::string& defaultValue) {
+    return engine::Prefs::GetString(key, defaultValue);
+}
+
+bool PreferencesSavingType::HasKey(const std::string& key) { return engine::Prefs::HasKey(key); }
+
+void PreferencesSavingType::DeleteKey(const std::string& key) {
+    engine::Prefs::DeleteKey(key);
+    engine::Prefs::SetInt(KEY_HOLDER_INDEX(key), -1);
+}
+
+void PreferencesSavingType::DeleteAll() {
+    engine::Prefs::DeleteAll();
+    _counts.reset();
+}
+
+std::string PreferencesSavingType::LoadRaw(const std::string& key) {
+    const engine::PrefValue* value = engine::Prefs::Find(key);
+    if (!value) return {};
+    if (auto* i = std::get_if<int32_t>(value)) return std::to_string(*i);
+    if (auto* f = std::get_if<float>(value)) return fmt::format("{}", *f);
+    return std::get<std::string>(*value);
+}
+
+void PreferencesSavingType::SaveRaw(const std::string& key, const std::string& value) {
+    if (auto i = ParseNumber<int32_t>(value)) engine::Prefs::SetInt(key, *i);
+    else if (auto f = ParseNumber<float>(value)) engine::Prefs::SetFloat(key, *f);
+    else engine::Prefs::SetString(key, value);
+}
+
+// Re-reads the count at every step, so keys saved while the sequence is walked are seen.
+KeySequence PreferencesSavingType::GetAllKeys() {
+    return KeySequence([] {
+        return KeySequence::Next([slot = int32_t(0)]() mutable -> std::optional<std::string> {
+            while (slot < Counts()) {
+                std::string key = engine::Prefs::GetString(INDEX_HOLDER_KEY(slot++), {});
+                if (engine::Prefs::GetInt(KEY_HOLDER_INDEX(key), 0) >= 0) return key;
+            }
+            return std::nullopt;
+        });
+    });
+}
+
+void PreferencesSavingType::ResetForTests() { _counts.reset(); }
+
+} // namespace game
