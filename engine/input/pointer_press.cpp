@@ -1,13 +1,42 @@
+// The press of the primary pointer over a collider: the nearest hit of the main camera's ray
+// through the pointer calls OnPointerDown on the behaviours of the collider's object, then on
+// those of its rigid body's object when that is another one.
+#include "engine/core/game_object.h"
 #include "engine/input/input_service.h"
-
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 
+#include <vector>
+
 namespace engine {
+namespace {
+
+void CollectBehaviours(GameObject& object, std::vector<Ref<Behaviour>>& out) {
+    for (auto& c : object.Components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+}
+
+} // namespace
 
 void InputService::PressColliderUnderPointer() {
     if (!Pointer().down || _pressConsumed) return;
     Camera* camera = Camera::Main(_world);
-    if (!camera) return;
+    auto* physics = _world.FindService<PhysicsWorld>();
+    if (!camera || !physics) return;
+
+    Ray ray = camera->ScreenPointToRay(_pointerPosition);
+    RaycastHit hit;
+    if (!physics->Raycast(ray.origin, ray.direction, hit, camera->FarClipPlane()) || !hit.collider) return;
+
+    std::vector<Ref<Behaviour>> receivers;
+    GameObject& own = hit.collider->gameObject();
+    CollectBehaviours(own, receivers);
+    if (hit.rigidbody && &hit.rigidbody->gameObject() != &own) CollectBehaviours(hit.rigidbody->gameObject(), receivers);
+    // Earlier receivers may deactivate or destroy later ones.
+    for (auto& ref : receivers)
+        if (Behaviour* b = ref.Get(); b && b->IsActiveAndEnabled()) b->OnPointerDown();
 }
 
 } // namespace engine

@@ -10,6 +10,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_service.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
 
 using namespace ui_test;
 
@@ -25,6 +27,12 @@ public:
     void OnPointerExit(const PointerEventData&) override { events.push_back("exit"); }
     void OnPointerClick(const PointerEventData&) override { events.push_back("click"); }
     std::vector<std::string> events;
+};
+
+class PressCounter final : public Behaviour {
+public:
+    void OnPointerDown() override { ++presses; }
+    int presses = 0;
 };
 
 class RoutingTest : public UiFixture {
@@ -177,4 +185,22 @@ TEST_F(RoutingTest, HiddenElementsAndTextDoNotCatchThePointer) {
     Tap({200, 200});
     EXPECT_EQ(lowClicks, 2) << "a graphic that is not a raycast target lets the pointer through";
     EXPECT_EQ(highClicks, 0);
+}
+
+TEST_F(RoutingTest, PressOnTheUserInterfaceDoesNotReachTheWorldBehindIt) {
+    GameObject* cam = world.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>();
+    GameObject* box = world.CreateObject("Box");
+    box->AddComponent<BoxCollider>()->SetSize(Vec3(4));
+    auto* world3d = box->AddComponent<PressCounter>();
+
+    GameObject* canvas = MakeCanvas();
+    MakeButton(canvas, "Button", {340, 860}, highClicks); // over the screen centre
+    Tap({540, 960});
+    EXPECT_EQ(highClicks, 1);
+    EXPECT_EQ(world3d->presses, 0);
+    Tap({540, 1150}); // beside the button, still over the box
+    EXPECT_EQ(world3d->presses, 1);
 }
