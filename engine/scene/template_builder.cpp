@@ -7,7 +7,6 @@
 #include <filesystem>
 
 namespace engine {
-namespace {
 
 std::shared_ptr<Template> BuildTemplate(const std::string& path, const reflect::Json& root, World& world,
                                         std::string& error) {
@@ -24,8 +23,6 @@ std::shared_ptr<Template> BuildTemplate(const std::string& path, const reflect::
     }
     return templ;
 }
-
-} // namespace
 
 void InstallTemplateBuilder() { Assets::SetTemplateBuilder(&BuildTemplate); }
 
