@@ -20,15 +20,20 @@ const Light* SceneLight(const Renderer& renderer) {
     return renderer.Lights().empty() ? nullptr : renderer.Lights().front();
 }
 
-// With no light in the scene: light from above, behind and left of a camera looking +Z.
+// A light's default values stand in when the scene has none, shining from above, behind and
+// left of a camera looking along +Z.
+const Light& DefaultLight() {
+    static const Light defaults;
+    return defaults;
+}
+
 SceneLighting Lighting(const Light* light) {
-    SceneLighting l;
+    const Light& source = light ? *light : DefaultLight();
     Vec3 forward = light ? light->transform().Forward() : math::Euler(50, 30, 0) * Vec3(0, 0, 1);
+    Color c = source.GetColor(), a = source.AmbientColor();
+    SceneLighting l;
     l.toLight = -glm::normalize(forward);
-    Color c = light ? light->GetColor() : Color{1.f, 0.96f, 0.9f, 1.f};
-    float intensity = light ? light->Intensity() : 1.f;
-    l.lightColor = Vec3(c.r, c.g, c.b) * intensity;
-    Color a = light ? light->AmbientColor() : Color{0.38f, 0.42f, 0.5f, 1.f};
+    l.lightColor = Vec3(c.r, c.g, c.b) * source.Intensity();
     l.ambient = Vec3(a.r, a.g, a.b);
     return l;
 }
@@ -90,7 +95,8 @@ void FrameBuilder::AddMeshes(const Renderer& renderer, const Camera& camera, Ren
     EmitGroups(_opaque, false, out);
 
     const Light* light = SceneLight(renderer);
-    AddBlobs(renderer, light ? light->ShadowPlaneHeight() : 0.f, light ? light->ShadowStrength() : 0.4f, out);
+    const Light& shadows = light ? *light : DefaultLight();
+    AddBlobs(renderer, shadows.ShadowPlaneHeight(), shadows.ShadowStrength(), out);
 
     std::stable_sort(_blended.begin(), _blended.end(),
                      [](const Keyed& a, const Keyed& b) { return a.depth > b.depth; });
@@ -120,7 +126,7 @@ void FrameBuilder::AddBlobs(const Renderer& renderer, float planeHeight, float s
         Mat4 abs(1);
         for (int c = 0; c < 3; ++c) abs[c] = glm::abs(model[c]);
         Vec3 extent = Vec3(abs * Vec4(half, 0));
-        float radius = std::max(extent.x, extent.z) * 1.15f;
+        float radius = std::max(extent.x, extent.z) * 1.5f;
         float height = centre.y - extent.y - planeHeight;
         float alpha = strength * math::Clamp01(1.f - std::max(height, 0.f) / (2.f * radius + 0.5f));
         if (radius <= 0 || alpha <= 0.01f) continue;

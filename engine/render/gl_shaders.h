@@ -45,7 +45,7 @@ void main() {
     vec4 base = vColor * texture(uTexture, vUv);
     if (uMode == 2) {
         float d = length(vUv * 2.0 - 1.0);
-        fragColor = vec4(base.rgb, base.a * (1.0 - smoothstep(0.15, 1.0, d)));
+        fragColor = vec4(base.rgb, base.a * (1.0 - smoothstep(0.5, 1.0, d)));
         return;
     }
     if (uMode == 1) {

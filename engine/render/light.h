@@ -1,6 +1,7 @@
 // Light: the scene's directional light (along its object's forward direction) with the ambient
 // term and the blob shadow settings. Shading is half-Lambert plus ambient, so unlit sides stay
-// readable. With no light the renderer uses the same defaults from above and behind the camera.
+// readable: colour x (ambient + light colour x intensity x ((n.l + 1) / 2)^2). With no light the
+// renderer uses the same defaults, from above and behind the camera.
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -27,8 +28,8 @@ class Light final : public Behaviour {
 
 private:
     Color _color{1.f, 0.96f, 0.9f, 1.f};
-    float _intensity = 1.f;
-    Color _ambientColor{0.38f, 0.42f, 0.5f, 1.f};
+    float _intensity = 0.65f;
+    Color _ambientColor{0.42f, 0.45f, 0.52f, 1.f};
     float _shadowStrength = 0.4f;    // blob opacity right under an object on the ground
     float _shadowPlaneHeight = 0.f;  // world height of the ground the blobs lie on
 };

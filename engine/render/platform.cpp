@@ -20,13 +20,7 @@ bool Platform::Start(const PlatformOptions& options) {
     _quitRequested = false;
     if (options.headless) return true;
 
-    if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error("window: cannot start SDL video ({}); run with --headless, or offscreen for screenshots",
-                   SDL_GetError());
-        return false;
-    }
-    _sdlVideo = true;
+    if (!StartVideo(options.offscreen)) return false;
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
@@ -90,12 +84,39 @@ void Platform::Stop() {
     _glContext = nullptr;
     if (_window) SDL_DestroyWindow(_window);
     _window = nullptr;
-    if (_sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    _sdlVideo = false;
+}
+
+// SDL video stays up, with the GL library loaded, from the first start until the process ends:
+// loading the GL driver again for every window is slow, and a driver unloaded before exit leaves
+// its allocations unexplained to leak checkers. Only a change of video driver restarts it.
+bool Platform::StartVideo(bool offscreen) {
+    if (_sdlVideo && _videoOffscreen == offscreen) return true;
+    if (_sdlVideo) {
+        SDL_GL_UnloadLibrary();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        _sdlVideo = false;
+    }
+    if (offscreen)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("window: cannot start SDL video ({}); run with --headless, or offscreen for screenshots",
+                   SDL_GetError());
+        return false;
+    }
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        Log::Error("window: cannot load the OpenGL library ({})", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    _sdlVideo = true;
+    _videoOffscreen = offscreen;
+    return true;
 }
 
 void Platform::PumpEvents() {
-    if (!_sdlVideo) return;
+    if (!_window) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) _quitRequested = true;

@@ -65,6 +65,7 @@ public:
 
 private:
     Platform() = default;
+    bool StartVideo(bool offscreen);
     bool CreateContext();
 
     PlatformOptions _options;
@@ -72,6 +73,7 @@ private:
     void* _glContext = nullptr;
     bool _gles = false;
     bool _sdlVideo = false;
+    bool _videoOffscreen = false;
     bool _quitRequested = false;
     uint64_t _generation = 0;
     struct Listener {
