@@ -170,6 +170,7 @@ enum class Creatable { Yes, No };
 template <class T, class Base>
 bool Register(std::string_view spelled, void (*reflect)(TypeBuilder<T>&), Creatable creatable = Creatable::Yes) {
     TypeInfo& info = Registry::Get<T>();
+    if (info.IsRegistered()) return true; // a registration seen from more than one file
     TypeInfo::Setup setup;
     if constexpr (!std::is_same_v<Base, NoBase>) {
         static_assert(std::is_base_of_v<Base, T>, "MA_REGISTER: the base must be a base of the type");

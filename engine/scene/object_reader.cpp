@@ -37,23 +37,23 @@ constexpr std::string_view kPatch[] = {"name", "tag", "layer", "active",
 
 } // namespace
 
-GameObject* ObjectReader::Read(const Json& entry, Transform* parent, const std::string& defaultName) {
+GameObject* ObjectReader::Read(const Json& entry, Transform* parent, const std::string& fileName) {
     if (!entry.is_object()) {
         _ctx.Expected("an object entry {\"name\": ..., \"components\": [...]}", entry);
         return nullptr;
     }
     const Json* templ = reflect::json::Member(entry, "template");
     if (!templ) templ = reflect::json::Member(entry, "base");
-    return templ ? ReadInstance(entry, *templ, parent) : ReadPlain(entry, parent, defaultName);
+    return templ ? ReadInstance(entry, *templ, parent, fileName) : ReadPlain(entry, parent, fileName);
 }
 
-GameObject* ObjectReader::ReadPlain(const Json& entry, Transform* parent, const std::string& defaultName) {
+GameObject* ObjectReader::ReadPlain(const Json& entry, Transform* parent, const std::string& fileName) {
     if (const std::string* key = UnknownMember(entry, kPlain)) {
         auto scope = _ctx.Enter(*key);
         _ctx.Fail("unknown member '" + *key + "' of an object (expected " + List(kPlain) + ", or template)");
         return nullptr;
     }
-    std::string name = defaultName;
+    std::string name = fileName.empty() ? "GameObject" : fileName;
     if (const Json* n = reflect::json::Member(entry, "name")) {
         auto scope = _ctx.Enter("name");
         if (!reflect::Codec<std::string>::Read(*n, name, _ctx)) return nullptr;
@@ -79,13 +79,14 @@ GameObject* ObjectReader::ReadPlain(const Json& entry, Transform* parent, const 
         }
         for (size_t i = 0; i < children->size(); ++i) {
             auto item = _ctx.Enter(i);
-            if (!Read((*children)[i], &object->transform(), "GameObject")) return nullptr;
+            if (!Read((*children)[i], &object->transform())) return nullptr;
         }
     }
     return object;
 }
 
-GameObject* ObjectReader::ReadInstance(const Json& entry, const Json& templatePath, Transform* parent) {
+GameObject* ObjectReader::ReadInstance(const Json& entry, const Json& templatePath, Transform* parent,
+                                       const std::string& fileName) {
     if (const std::string* key = UnknownMember(entry, kInstance)) {
         auto scope = _ctx.Enter(*key);
         _ctx.Fail("unknown member '" + *key + "' of a template instance (expected " + List(kInstance) + ")");
@@ -108,6 +109,7 @@ GameObject* ObjectReader::ReadInstance(const Json& entry, const Json& templatePa
     }
     reflect::CloneMap map;
     GameObject* root = CloneTree(*templ->Root(), parent, _make, map);
+    if (!fileName.empty()) root->SetName(fileName);
     if (const Json* n = reflect::json::Member(entry, "name")) {
         auto scope = _ctx.Enter("name");
         std::string name;
@@ -241,7 +243,7 @@ bool ObjectReader::ApplyAdditions(const Json& add, GameObject& root) {
         if (!it.value().is_array()) return _ctx.Expected("an array of objects", it.value());
         for (size_t i = 0; i < it.value().size(); ++i) {
             auto item = _ctx.Enter(i);
-            if (!Read(it.value()[i], &target->transform(), "GameObject")) return false;
+            if (!Read(it.value()[i], &target->transform())) return false;
         }
     }
     return true;

@@ -41,7 +41,7 @@ Scene* SceneFile::Build(World& world, const reflect::Json& root, const std::stri
         auto scope = ctx.Enter("objects");
         for (size_t i = 0; ok && i < objects->size(); ++i) {
             auto item = ctx.Enter(i);
-            ok = reader.Read((*objects)[i], nullptr, "GameObject") != nullptr;
+            ok = reader.Read((*objects)[i], nullptr) != nullptr;
         }
     }
     // Paths start with a root object's name: "Hero/RightHand".

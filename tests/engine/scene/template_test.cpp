@@ -130,10 +130,16 @@ TEST_F(TemplateTest, AnInactiveRootWakesOnlyWhenActivated) {
     content.Write("templates/Off.json", R"({"active": false, "components": [{"$type": "Probe"}]})");
     GameObject* clone = Instantiate(Assets::Load<Template>("templates/Off.json"));
     ASSERT_TRUE(clone);
-    EXPECT_EQ(clone->Name(), "Off"); // a template without a name is named by its file
     EXPECT_TRUE(Journal().empty());
     clone->SetActive(true);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Awake Off", "OnEnable Off"}));
+}
+
+TEST_F(TemplateTest, TemplatesWithoutANameAreNamedByTheirFile) {
+    content.Write("templates/Plain.json", R"({"components": []})");
+    content.Write("templates/Sword3.json", R"({"base": "templates/Sword.json"})");
+    EXPECT_EQ(Instantiate(Assets::Load<Template>("templates/Plain.json"))->Name(), "Plain");
+    EXPECT_EQ(Instantiate(Assets::Load<Template>("templates/Sword3.json"))->Name(), "Sword3");
 }
 
 TEST_F(TemplateTest, AVariantPatchesAndExtendsItsBase) {
