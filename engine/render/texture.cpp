@@ -1,5 +1,7 @@
 #include "engine/render/texture.h"
 
+#include "engine/assets/assets.h"
+#include "engine/assets/content.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/platform.h"
 
@@ -17,6 +19,24 @@ Image Checked(Image image) {
         return Image{1, 1, {255, 255, 255, 255}};
     return image;
 }
+
+std::shared_ptr<Asset> LoadContentTexture(const std::string& path, std::string& error) {
+    std::string bytes;
+    if (!Content::ReadText(path, bytes, error)) return nullptr;
+    Image image;
+    if (!LoadPngFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image, error)) {
+        error = path + ": " + error;
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>(std::move(image));
+    texture->SetPath(path);
+    return texture;
+}
+
+[[maybe_unused]] const bool g_pngLoader = [] {
+    Assets::RegisterLoader(".png", LoadContentTexture);
+    return true;
+}();
 } // namespace
 
 Texture::Texture(Image image) : _image(Checked(std::move(image))) {}
