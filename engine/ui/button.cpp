@@ -9,7 +9,10 @@ void Button::Reflect(reflect::TypeBuilder<Button>& t) {
 }
 
 void Button::Click() {
-    if (IsActiveAndEnabled() && IsInteractable()) _onClick.Invoke();
+    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    // A copy, so a call may destroy the button (even at once) while the list runs.
+    EventList calls = _onClick;
+    calls.Invoke();
 }
 
 void Button::OnPointerClick(const PointerEventData&) { Click(); }

@@ -17,8 +17,13 @@ void Toggle::Reflect(reflect::TypeBuilder<Toggle>& t) {
 void Toggle::SetIsOn(bool on) {
     if (on == _isOn) return;
     SetIsOnWithoutNotify(on);
-    _onValueChanged.Invoke();
-    _valueChanged.Raise(on);
+    // Copies, so a listener may destroy the switch (even at once) while they run.
+    Ref<Toggle> self(this);
+    EventList calls = _onValueChanged;
+    calls.Invoke();
+    if (!self) return;
+    Signal<bool> listeners = _valueChanged;
+    listeners.Raise(on);
 }
 
 void Toggle::SetIsOnWithoutNotify(bool on) {

@@ -142,14 +142,13 @@ void UiService::RoutePointer() {
     if (!present && !p.down && !p.up && _hovered.empty() && !_pressActive) return;
 
     Vec2 position = input.PointerPosition();
-    Hit hit = Raycast(position);
+    // Handlers may destroy what was hit, so it is held weakly between the events.
+    Ref<GameObject> hit(Raycast(position).object);
+    if (hit.Get() && p.down) input.ConsumePress();
     PointerEventData e{position, _pressPosition};
-    if (present) UpdateHover(hit.object, e);
+    if (present) UpdateHover(hit.Get(), e);
     if (p.up && p.held) Release(hit, e); // released and pressed again: the old press ends first
-    if (p.down) {
-        Press(hit, PointerEventData{position, position});
-        if (hit.object) input.ConsumePress();
-    }
+    if (p.down) Press(hit.Get(), PointerEventData{position, position});
     if (p.up && !p.held) Release(hit, PointerEventData{position, _pressPosition});
     if (!present) UpdateHover(nullptr, e);
 }
@@ -171,24 +170,24 @@ void UiService::UpdateHover(GameObject* target, const PointerEventData& e) {
             Send<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
 }
 
-void UiService::Press(const Hit& hit, const PointerEventData& e) {
+void UiService::Press(GameObject* hit, const PointerEventData& e) {
     _pressActive = true;
     _pressPosition = e.position;
-    _pressTarget = FindHandler<IPointerDownHandler>(hit.object);
-    _clickTarget = FindHandler<IPointerClickHandler>(hit.object);
+    _pressTarget = FindHandler<IPointerDownHandler>(hit);
+    _clickTarget = FindHandler<IPointerClickHandler>(hit);
     Send<IPointerDownHandler>(_pressTarget.Get(), [&](IPointerDownHandler& h) { h.OnPointerPressed(e); });
 }
 
-void UiService::Release(const Hit& hit, const PointerEventData& e) {
+void UiService::Release(const Ref<GameObject>& hit, const PointerEventData& e) {
     if (!_pressActive) return;
     _pressActive = false;
-    GameObject* pressTarget = _pressTarget.Get();
-    GameObject* clickTarget = _clickTarget.Get();
+    Ref<GameObject> pressTarget = _pressTarget, clickTarget = _clickTarget;
     _pressTarget.Reset();
     _clickTarget.Reset();
-    Send<IPointerUpHandler>(pressTarget, [&](IPointerUpHandler& h) { h.OnPointerReleased(e); });
-    if (clickTarget && FindHandler<IPointerClickHandler>(hit.object) == clickTarget)
-        Send<IPointerClickHandler>(clickTarget, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+    Send<IPointerUpHandler>(pressTarget.Get(), [&](IPointerUpHandler& h) { h.OnPointerReleased(e); });
+    GameObject* click = clickTarget.Get();
+    if (click && FindHandler<IPointerClickHandler>(hit.Get()) == click)
+        Send<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
 }
 
 // ---------------------------------------------------------------- drawing

@@ -62,8 +62,8 @@ public:
 private:
     void RoutePointer();
     void UpdateHover(GameObject* target, const PointerEventData& e);
-    void Press(const Hit& hit, const PointerEventData& e);
-    void Release(const Hit& hit, const PointerEventData& e);
+    void Press(GameObject* hit, const PointerEventData& e);
+    void Release(const Ref<GameObject>& hit, const PointerEventData& e);
     void UpdateAndDraw();
     void Visit(GameObject& object, const LayoutFrame& frame, GroupState groups, std::vector<Node>& out);
 

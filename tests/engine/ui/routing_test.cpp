@@ -204,3 +204,30 @@ TEST_F(RoutingTest, PressOnTheUserInterfaceDoesNotReachTheWorldBehindIt) {
     Tap({540, 1150}); // beside the button, still over the box
     EXPECT_EQ(world3d->presses, 1);
 }
+
+namespace {
+// Destroys its own object at once when pressed.
+class SelfDestroyer final : public Behaviour, public IPointerDownHandler {
+public:
+    void OnPointerPressed(const PointerEventData&) override { gameObject().GetWorld().DestroyImmediate(&gameObject()); }
+};
+} // namespace
+
+TEST_F(RoutingTest, HandlersMayDestroyTheElementsTheyAreOnAtOnce) {
+    GameObject* canvas = MakeCanvas();
+    Button* button = MakeButton(canvas, "Button", {100, 100}, lowClicks);
+    button->OnClick().AddListener([this, button] { world.DestroyImmediate(&button->gameObject()); });
+    GameObject* bomb = Element(canvas, "Bomb", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {700, 700}});
+    bomb->AddComponent<ui::Image>();
+    bomb->AddComponent<SelfDestroyer>();
+    InputService& input = InputService::Of(world);
+    for (Vec2 at : {Vec2(200, 200), Vec2(750, 750)}) { // a press and release within one frame each
+        input.QueuePointerMove(Screen::ReferenceToScreen(at));
+        input.QueuePointerDown(Screen::ReferenceToScreen(at));
+        input.QueuePointerUp(Screen::ReferenceToScreen(at));
+        world.RunFrames(2);
+    }
+    EXPECT_EQ(lowClicks, 1);
+    EXPECT_EQ(world.FindObject("Canvas/Button"), nullptr);
+    EXPECT_EQ(world.FindObject("Canvas/Bomb"), nullptr);
+}
