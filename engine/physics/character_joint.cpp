@@ -34,11 +34,6 @@ CharacterJointState::~CharacterJointState() = default;
 
 namespace {
 
-// The fraction of each limit's range that moves freely before the limit starts to push back.
-constexpr float LIMIT_SOFTNESS = 0.9f;
-constexpr float LIMIT_BIAS = 0.3f;
-constexpr float LIMIT_RELAXATION = 1.0f;
-
 PhysicsWorld::Impl& SceneOf(const Component& c) {
     return c.gameObject().GetWorld().GetService<PhysicsWorld>().Internals();
 }
@@ -148,7 +143,7 @@ void CharacterJoint::Rebuild() {
 
     s.constraint = std::make_unique<btConeTwistConstraint>(*PhysicsAccess::Of(*self).body, *os.body, frameA, frameB);
     s.constraint->setLimit(glm::radians(std::max(_swing1Limit.limit, 0.f)), glm::radians(std::max(_swing2Limit.limit, 0.f)),
-                           glm::radians(0.5f * (high - low)), LIMIT_SOFTNESS, LIMIT_BIAS, LIMIT_RELAXATION);
+                           glm::radians(0.5f * (high - low)));
     scene.dynamics.addConstraint(s.constraint.get(), !_enableCollision);
     s.builtBody = self;
     s.builtConnected = other;

@@ -29,6 +29,11 @@ float AabbVolume(const btCollisionShape& shape) {
 
 } // namespace
 
+btCollisionShape& EmptyBodyShape() {
+    static btSphereShape shape(0.01f);
+    return shape;
+}
+
 Rigidbody* FindBody(const Collider& c) {
     for (const GameObject* o = &c.gameObject(); o; o = o->Parent())
         if (Rigidbody* b = o->GetComponent<Rigidbody>(); b && PhysicsAccess::Of(*b).world) return b;
@@ -113,7 +118,7 @@ void PhysicsWorld::Impl::DetachCollider(Collider& c) {
         TakeOutOfScene(*s.body);
         // Nothing may point at this shape once the collider is gone.
         bs.compound->removeChildShape(s.shape.get());
-        if (bs.body->getCollisionShape() == s.shape.get()) bs.body->setCollisionShape(bs.compound.get());
+        if (bs.body->getCollisionShape() == s.shape.get()) bs.body->setCollisionShape(&EmptyBodyShape());
         MarkDirty(*s.body);
         s.isPart = false;
         s.partIndex = -1;
@@ -140,7 +145,7 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody& b) {
     while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
     btTransform offset = btTransform::getIdentity();
     btVector3 inertia(1, 1, 1);
-    btCollisionShape* shape = &compound;
+    btCollisionShape* shape = &EmptyBodyShape();
     if (s.parts.size() == 1) {
         // The single shape itself, with the body's frame at its centre.
         ColliderState& ps = PhysicsAccess::Of(*s.parts[0]);
@@ -163,6 +168,7 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody& b) {
         for (int i = 0; i < compound.getNumChildShapes(); ++i)
             compound.updateChildTransform(i, fromOffset * compound.getChildTransform(i), false);
         compound.recalculateLocalAabb();
+        shape = &compound;
     }
     s.offsetPosition = FromBt(offset.getOrigin());
     s.offsetRotation = FromBt(offset.getRotation());
@@ -198,6 +204,9 @@ void PhysicsWorld::Impl::ApplyMotionSettings(Rigidbody& b) {
     using RC = RigidbodyConstraints;
     rb.setLinearFactor(btVector3(free(RC::FreezePositionX), free(RC::FreezePositionY), free(RC::FreezePositionZ)));
     rb.setAngularFactor(btVector3(free(RC::FreezeRotationX), free(RC::FreezeRotationY), free(RC::FreezeRotationZ)));
+    // Bullet only filters what is applied later: stop motion along the frozen axes now.
+    rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
+    rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
 
     float dt = dampingStep > 0 ? dampingStep : world.GetTime().fixedDeltaTime;
     rb.setDamping(DampingFactor(b.Drag(), dt), DampingFactor(b.AngularDrag(), dt));

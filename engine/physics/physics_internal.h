@@ -66,6 +66,10 @@ btTransform ColliderTransform(const Collider& c);
 // The layer as a valid index (bad values count as layer 0).
 int LayerOf(const Collider& c);
 
+// The shape of a body without colliders: it meets nothing (the filter sees no layers) and keeps
+// Bullet's bounds sane.
+btCollisionShape& EmptyBodyShape();
+
 // A margin that leaves small boxes their exact size.
 void FitBoxMargin(btBoxShape& box, const Vec3& halfExtents);
 

@@ -32,6 +32,12 @@ Settings& State() {
     return settings;
 }
 
+// The settings, with the content file read on first use.
+const Settings& Current() {
+    PhysicsSettings::EnsureLoaded();
+    return State();
+}
+
 bool ValidLayer(int layer) { return layer >= 0 && layer < PhysicsSettings::LAYER_COUNT; }
 
 // Each reader logs its own faults and returns false on any of them.
@@ -131,30 +137,34 @@ void PhysicsSettings::EnsureLoaded() {
     Load(std::string(root && *root ? root : "content") + "/physics.json");
 }
 
-void PhysicsSettings::Reset() { State() = Settings{}; }
+void PhysicsSettings::Reset() {
+    State() = Settings{};
+    State().loaded = true;
+}
 
 std::string_view PhysicsSettings::LayerName(int layer) {
-    return ValidLayer(layer) ? std::string_view(State().names[layer]) : std::string_view();
+    return ValidLayer(layer) ? std::string_view(Current().names[layer]) : std::string_view();
 }
 
 int PhysicsSettings::LayerIndex(std::string_view name) {
     if (name.empty()) return -1;
-    const Settings& s = State();
+    const Settings& s = Current();
     for (int i = 0; i < LAYER_COUNT; ++i)
         if (s.names[i] == name) return i;
     return -1;
 }
 
 bool PhysicsSettings::LayersCollide(int a, int b) {
-    return ValidLayer(a) && ValidLayer(b) && (State().collides[a] >> b & 1u);
+    return ValidLayer(a) && ValidLayer(b) && (Current().collides[a] >> b & 1u);
 }
 
 uint32_t PhysicsSettings::CollisionMask(int layer) {
-    return ValidLayer(layer) ? State().collides[layer] : 0u;
+    return ValidLayer(layer) ? Current().collides[layer] : 0u;
 }
 
 void PhysicsSettings::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!ValidLayer(a) || !ValidLayer(b)) return;
+    EnsureLoaded();
     Settings& s = State();
     if (ignore) {
         s.collides[a] &= ~(1u << b);
@@ -165,9 +175,15 @@ void PhysicsSettings::IgnoreLayerCollision(int a, int b, bool ignore) {
     }
 }
 
-Vec3 PhysicsSettings::Gravity() { return State().gravity; }
-void PhysicsSettings::SetGravity(const Vec3& gravity) { State().gravity = gravity; }
-bool PhysicsSettings::QueriesHitTriggers() { return State().queriesHitTriggers; }
-void PhysicsSettings::SetQueriesHitTriggers(bool hit) { State().queriesHitTriggers = hit; }
+Vec3 PhysicsSettings::Gravity() { return Current().gravity; }
+void PhysicsSettings::SetGravity(const Vec3& gravity) {
+    EnsureLoaded();
+    State().gravity = gravity;
+}
+bool PhysicsSettings::QueriesHitTriggers() { return Current().queriesHitTriggers; }
+void PhysicsSettings::SetQueriesHitTriggers(bool hit) {
+    EnsureLoaded();
+    State().queriesHitTriggers = hit;
+}
 
 } // namespace engine

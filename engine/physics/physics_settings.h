@@ -19,9 +19,9 @@ public:
     // key; the faulty entry is skipped and the rest still applies. False when anything was wrong.
     static bool Load(const std::string& path);
     // Loads physics.json from the content root (MA_CONTENT_DIR, else ./content) unless settings
-    // were loaded already; physics worlds call it when they are created.
+    // were loaded (or reset) already; the first look-up calls it.
     static void EnsureLoaded();
-    // Back to the built-in values (tests).
+    // Back to the built-in values, without reading the content file (tests).
     static void Reset();
 
     // "" for an unnamed or out-of-range layer.

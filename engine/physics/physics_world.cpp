@@ -111,7 +111,7 @@ void PhysicsWorld::Impl::Add(Rigidbody& b) {
     if (s.world) return;
     if (!s.body) {
         s.compound = std::make_unique<btCompoundShape>(false, 0);
-        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, s.compound.get(), btVector3(1, 1, 1));
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &EmptyBodyShape(), btVector3(1, 1, 1));
         s.body = std::make_unique<btRigidBody>(info);
         s.body->setUserIndex(BODY_OBJECT);
         s.body->setUserPointer(&b);
@@ -155,7 +155,7 @@ void PhysicsWorld::Impl::Remove(Rigidbody& b) {
     }
     s.parts.clear();
     while (s.compound->getNumChildShapes() > 0) s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
-    s.body->setCollisionShape(s.compound.get());
+    s.body->setCollisionShape(&EmptyBodyShape());
     std::erase(bodies, &b);
     s.world = nullptr;
 }

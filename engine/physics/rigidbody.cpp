@@ -150,7 +150,7 @@ Vec3 Rigidbody::Velocity() const { return _physics.world ? FromBt(_physics.body-
 
 void Rigidbody::SetVelocity(const Vec3& velocity) {
     if (!SceneOf(_physics) || _isKinematic) return;
-    _physics.body->setLinearVelocity(ToBt(velocity));
+    _physics.body->setLinearVelocity(ToBt(velocity) * _physics.body->getLinearFactor());
     _physics.body->activate(true);
 }
 
@@ -162,7 +162,7 @@ Vec3 Rigidbody::AngularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(const Vec3& velocity) {
     if (!SceneOf(_physics) || _isKinematic) return;
-    _physics.body->setAngularVelocity(ToBt(velocity));
+    _physics.body->setAngularVelocity(ToBt(velocity) * _physics.body->getAngularFactor());
     _physics.body->activate(true);
 }
 
