@@ -52,16 +52,19 @@ Image Renderer::CaptureFrame() {
 }
 
 bool Renderer::Screenshot(const std::string& path) {
+    std::string error;
+    if (Screenshot(path, error)) return true;
+    Log::Error("screenshot {}", error);
+    return false;
+}
+
+bool Renderer::Screenshot(const std::string& path, std::string& error) {
     Image image = CaptureFrame();
     if (image.Empty()) {
-        Log::Error("screenshot {}: there is no GL renderer (headless); start the platform offscreen instead", path);
+        error = path + ": there is no GL renderer (headless); start the platform offscreen instead";
         return false;
     }
-    std::string error;
-    if (!WritePng(image, path, error)) {
-        Log::Error("screenshot {}", error);
-        return false;
-    }
+    if (!WritePng(image, path, error)) return false;
     Log::Info("screenshot written to {} ({}x{})", path, image.width, image.height);
     return true;
 }

@@ -52,8 +52,10 @@ public:
     void DrawFrame();
     // The last drawn frame (drawing one first if none was), rows from the top; empty headless.
     Image CaptureFrame();
-    // Writes the last drawn frame as a PNG; false, with an error naming the file, on failure.
+    // Writes the last drawn frame as a PNG; false on failure, with an error naming the file
+    // (logged, or handed back as "FILE: why").
     bool Screenshot(const std::string& path);
+    bool Screenshot(const std::string& path, std::string& error);
 
     const RenderStats& LastStats() const { return _stats; }
 

@@ -1,10 +1,12 @@
 // Drawing for real, in an offscreen GL context (SDL's offscreen driver with EGL, no display):
 // the pictures are compared by regions, not pixel for pixel. Skipped, saying why, only when
 // this machine can make no GL context at all.
+#include "engine/console/console.h"
 #include "engine/core/log.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/platform.h"
+#include "engine/render/render_commands.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/render/trail.h"
@@ -280,6 +282,19 @@ TEST_F(OffscreenTest, ScreenshotToAnUnwritablePathFailsWithTheFileNamed) {
     EXPECT_TRUE(log.Contains("/no/such/folder/shot.png"));
 }
 
+TEST_F(OffscreenTest, ScreenshotCommandWritesThePicture) {
+    RegisterRenderCommands();
+    AddSceneCamera();
+    world.Frame();
+    std::string path = std::string(MA_RENDER_TEST_OUTPUT) + "/console shot.png";
+    std::filesystem::remove(path);
+    EXPECT_TRUE(Console::Execute("screenshot " + path)); // the rest of the line: spaces allowed
+    Image image;
+    std::string error;
+    ASSERT_TRUE(LoadPng(path, image, error)) << error;
+    EXPECT_TRUE(Near(image.Pixel(10, 10), BACKGROUND));
+}
+
 // With no platform started: nothing is drawn, and asking for a picture says why.
 TEST(NullRendererTest, DrawsNothingAndRefusesScreenshots) {
     World world;
@@ -293,6 +308,11 @@ TEST(NullRendererTest, DrawsNothingAndRefusesScreenshots) {
     LogCapture log;
     EXPECT_FALSE(renderer.Screenshot("shot.png"));
     EXPECT_TRUE(log.Contains("shot.png"));
+    EXPECT_FALSE(std::filesystem::exists("shot.png"));
+
+    RegisterRenderCommands();
+    EXPECT_FALSE(Console::Execute("screenshot shot.png"));
+    EXPECT_TRUE(log.Contains("headless"));
     EXPECT_FALSE(std::filesystem::exists("shot.png"));
 }
 
