@@ -3,6 +3,7 @@
 #include "game/flow/game_states_manager.h"
 #include "game/flow/in_game_earned_currency.h"
 #include "game/flow/levels_manager.h"
+#include "game/merge/particle_manager.h"
 
 #include "engine/core/log.h"
 
@@ -12,9 +13,8 @@ MA_REGISTER(GameContext, engine::Behaviour)
 MA_REGISTER(GameEnterPoint, engine::Behaviour)
 
 void GameContext::Reflect(engine::reflect::TypeBuilder<GameContext>& t) {
-    // ---- ParticleManager slot: .Field("ParticleManager", &GameContext::_particleManager)
-    // is added here by the merge board code together with its header.
-    t.Field("EarnedCurrency", &GameContext::_earnedCurrency)
+    t.Field("ParticleManager", &GameContext::_particleManager)
+        .Field("EarnedCurrency", &GameContext::_earnedCurrency)
         .Field("GameStatesManager", &GameContext::_gameStatesManager)
         .Field("LevelsManager", &GameContext::_levelsManager);
 }

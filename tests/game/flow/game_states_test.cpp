@@ -1,0 +1,174 @@
+#include "flow_fixture.h"
+
+#include "game/audio/sound_system.h"
+#include "game/flow/game_context.h"
+#include "game/flow/in_game_earned_currency.h"
+#include "game/flow/level_loop_events.h"
+#include "game/flow/levels_manager.h"
+#include "game/flow/project_context.h"
+#include "game/flow/splash_screen.h"
+#include "game/meta/currency.h"
+#include "game/meta/reward.h"
+#include "game/units/level.h"
+
+namespace game::test {
+namespace {
+
+// The game started on the real content up to its first level, with the popup requests recorded.
+class GameLoopTest : public FlowTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(engine::SceneManager::Get().LoadScene(0));
+        ASSERT_TRUE(RunToLevelReady());
+        EventManager::Add<CurrencyReward>(PopupsEnum::OpenWinPopup, [this](const CurrencyReward& r) {
+            winPopups.push_back(r.Count);
+        }).AddTo(disposal);
+        EventManager::Add(PopupsEnum::OpenLosePopup, [this] { ++losePopups; }).AddTo(disposal);
+    }
+    void TearDown() override { disposal.Dispose(); }
+
+    LevelsManager& Levels() { return *GameContext::Instance()->GetLevelsManager(); }
+    InGameEarnedCurrency& Earned() { return *GameContext::Instance()->GetEarnedCurrency(); }
+    Currency& Coins() { return *Earned().ObservedCurrency; }
+    bool RunToLevelReady() {
+        return RunUntil([] {
+            auto* context = GameContext::Instance();
+            return context && !context->GetLevelsManager()->CurrentSceneName().empty() &&
+                   !ProjectContext::Instance()->GetSplashScreen()->IsRunning();
+        });
+    }
+    int LevelScenes() const {
+        int count = 0;
+        for (auto& name : SceneNames()) count += name.starts_with("Level");
+        return count;
+    }
+    Level* CurrentLevel() {
+        return world.GetSceneByName(Levels().CurrentSceneName())->RootObjects().front()->GetComponent<Level>();
+    }
+    size_t SoundObjects() const { return world.FindObjectsOfType<SoundFx>().size(); }
+
+    std::vector<int> winPopups;
+    int losePopups = 0;
+    EventDisposal disposal;
+};
+
+TEST_F(GameLoopTest, WinPopupIsRequestedAfterTheDelayOfGameTimeWithTheWinSound) {
+    int onWin = 0;
+    EventManager::Add(GameStatesEM::OnWin, [&] { ++onWin; }).AddTo(disposal);
+    engine::LogCapture log;
+    size_t soundsBefore = SoundObjects();
+    EventManager::Invoke(MainEnumEvent::Win);
+    EXPECT_EQ(onWin, 1); // at once
+    world.RunSeconds(1.45);
+    EXPECT_TRUE(winPopups.empty());
+    EXPECT_FALSE(log.Contains("LevelWinPopup"));
+    world.RunSeconds(0.1);
+    EXPECT_EQ(winPopups.size(), 1u);
+    EXPECT_TRUE(log.Contains("LevelWinPopup"));
+    EXPECT_EQ(SoundObjects(), soundsBefore + 1); // "Win" plays on its own sound object
+}
+
+TEST_F(GameLoopTest, WinPopupWaitsWhileGameTimeIsPaused) {
+    EventManager::Invoke(MainEnumEvent::Win);
+    engine::Time::SetTimeScale(0);
+    world.RunSeconds(5);
+    EXPECT_TRUE(winPopups.empty());
+    engine::Time::SetTimeScale(1);
+    world.RunSeconds(1.55);
+    EXPECT_EQ(winPopups.size(), 1u);
+}
+
+TEST_F(GameLoopTest, LosePopupFollowsAfterItsOwnDelay) {
+    EventManager::Invoke(MainEnumEvent::Fail);
+    world.RunSeconds(0.95);
+    EXPECT_EQ(losePopups, 0);
+    world.RunSeconds(0.1);
+    EXPECT_EQ(losePopups, 1);
+    EXPECT_TRUE(winPopups.empty());
+}
+
+TEST_F(GameLoopTest, OnlyTheFirstOutcomeOfALevelCounts) {
+    EventManager::Invoke(MainEnumEvent::Fail);
+    EventManager::Invoke(MainEnumEvent::Win);
+    EventManager::Invoke(MainEnumEvent::Fail);
+    world.RunSeconds(3);
+    EXPECT_EQ(losePopups, 1);
+    EXPECT_TRUE(winPopups.empty());
+    // A new level opens the outcome again.
+    EventManager::Invoke(MainEnumEvent::Restart);
+    ASSERT_TRUE(RunToLevelReady());
+    EventManager::Invoke(MainEnumEvent::Win);
+    world.RunSeconds(2);
+    EXPECT_EQ(winPopups.size(), 1u);
+}
+
+TEST_F(GameLoopTest, NextLevelOnTheLastLevelSavesZeroBeforeLoadingTheFirstLevel) {
+    Levels().SetLevelIndex(2);
+    EventManager::Invoke(MainEnumEvent::Restart);
+    ASSERT_TRUE(RunUntil([&] { return Levels().CurrentSceneName() == "Level3"; }));
+    ASSERT_TRUE(RunToLevelReady());
+
+    std::vector<int> changes;
+    Levels().LevelIndexChanged.Subscribe([&](int32_t index) { changes.push_back(index); });
+    EventManager::Invoke(MainEnumEvent::NextLevel);
+    EXPECT_EQ(changes, std::vector<int>{0});
+    EXPECT_EQ(engine::Prefs::GetInt("levelIndex", -1), 0); // saved before the next load starts
+    EXPECT_TRUE(HasScene("Level3"));                         // the load runs over the next frames
+    ASSERT_TRUE(RunUntil([&] { return HasScene("Level1"); }));
+    EXPECT_FALSE(HasScene("Level3"));
+    EXPECT_EQ(LevelScenes(), 1);
+    ASSERT_TRUE(RunToLevelReady());
+    EXPECT_EQ(Levels().CurrentSceneName(), "Level1");
+    EXPECT_TRUE(CurrentLevel()->IsInitialized());
+}
+
+TEST_F(GameLoopTest, WinsWalkTheOrderAndWrap) {
+    std::vector<std::string> visited;
+    for (int i = 0; i < 4; ++i) {
+        EventManager::Invoke(MainEnumEvent::NextLevel);
+        ASSERT_TRUE(RunUntil([&] { return !ProjectContext::Instance()->GetSplashScreen()->IsRunning(); }));
+        visited.push_back(Levels().CurrentSceneName());
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"Level2", "Level3", "Level1", "Level2"}));
+    EXPECT_EQ(engine::Prefs::GetInt("levelIndex", -1), 1);
+}
+
+TEST_F(GameLoopTest, RestartReloadsTheSameLevelAndKeepsTheSavedIndex) {
+    Levels().SetLevelIndex(1);
+    EventManager::Invoke(MainEnumEvent::Restart);
+    ASSERT_TRUE(RunToLevelReady());
+    engine::Ref<Level> before = CurrentLevel();
+    EventManager::Invoke(MainEnumEvent::Fail);
+    world.RunSeconds(1.1);
+    ASSERT_EQ(losePopups, 1);
+    EventManager::Invoke(MainEnumEvent::Restart);
+    ASSERT_TRUE(RunUntil([&] { return !before; }));
+    ASSERT_TRUE(RunToLevelReady());
+    EXPECT_EQ(Levels().CurrentSceneName(), "Level2");
+    EXPECT_TRUE(CurrentLevel()->IsInitialized());
+    EXPECT_EQ(engine::Prefs::GetInt("levelIndex", -1), 1);
+    EXPECT_EQ(LevelScenes(), 1);
+}
+
+TEST_F(GameLoopTest, EarnedCountAddsSignedChangesAndStartsAgainWithEachLevel) {
+    Coins().SetCount(40);
+    Coins().SetCount(Coins().Count() - 30);
+    Coins().SetCount(Coins().Count() + 50);
+    EXPECT_EQ(Earned().Count(), 60); // +40, -30, +50
+    EXPECT_EQ(Earned().GenerateReward().Count, 60);
+    EXPECT_EQ(Earned().GenerateReward().Count, 60); // showing it resets nothing
+    EXPECT_EQ(Earned().GenerateReward().GetCurrency(), &Coins());
+    EventManager::Invoke(MainEnumEvent::Win);
+    world.RunSeconds(1.6);
+    EXPECT_EQ(winPopups, std::vector<int>{60});
+    EventManager::Invoke(MainEnumEvent::NextLevel);
+    ASSERT_TRUE(RunToLevelReady());
+    EXPECT_EQ(Earned().Count(), 0);
+    Coins().SetCount(Coins().Count() + 5);
+    EXPECT_EQ(Earned().Count(), 5);
+    EventManager::Invoke(GameStatesEM::EndGame);
+    EXPECT_EQ(Earned().Count(), 0);
+}
+
+} // namespace
+} // namespace game::test
