@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/anim/hash.h"
 #include "engine/reflect/reflect.h"
 
 namespace engine {
@@ -38,9 +39,6 @@ public:
     void ShowLvlCanvas();
     void PlayAnimation(WeaponAnim type);
 
-protected:
-    void Awake() override;
-
 private:
     void PlaceVisual(engine::Transform* root);
     void SetLabelShown(bool shown);
@@ -55,8 +53,8 @@ private:
     engine::Ref<engine::Animator> _animator;
     engine::Ref<engine::Transform> _shootPoint;
     engine::Ref<WeaponLvlView> _weaponLvlField;
-    int _mergeAnimHash = 0;
-    int _pickupAnimHash = 0;
+    int _mergeAnimHash = engine::anim::StringToHash(MERGE_STATE);
+    int _pickupAnimHash = engine::anim::StringToHash(PICKUP_STATE);
     WeaponState _state = WeaponState::MergingEntity;
 };
 

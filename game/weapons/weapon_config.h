@@ -3,6 +3,7 @@
 #include "engine/assets/asset.h"
 #include "engine/core/game_object.h"
 #include "engine/reflect/reflect.h"
+#include "engine/render/texture.h"
 #include "game/weapons/weapon_type.h"
 
 namespace game {
@@ -15,8 +16,8 @@ public:
 
     // A hand given this weapon keeps no weapon object of its own, only these values.
     bool WithoutVisual = false;
-    // A picture of the weapon (content path); nothing in the game reads it.
-    std::string Icon;
+    // A picture of the weapon; nothing in the game reads it.
+    engine::Ref<engine::Texture> Icon;
     WeaponType Type = WeaponType::Axes;
     // Cloned for every weapon of this kind and level.
     engine::Ref<Weapon> Template;

@@ -1,0 +1,43 @@
+#include "game/merge/particle_manager.h"
+
+#include "engine/core/math.h"
+#include "engine/scene/instantiate.h"
+#include "game/flow/game_context.h"
+
+namespace game {
+
+MA_ENUM(EffectType, {"MergeEffect", EffectType::MergeEffect},
+        {"AddToBoardEffect", EffectType::AddToBoardEffect},
+        {"AddToWeaponSlotEffect", EffectType::AddToWeaponSlotEffect})
+MA_REGISTER(ParticleManager, engine::Behaviour)
+
+void ParticleManager::Reflect(engine::reflect::TypeBuilder<ParticleManager>& t) {
+    t.Field("ItemMoveToBoardEffect", &ParticleManager::ItemMoveToBoardEffect)
+        .Field("ItemInWeaponSlot", &ParticleManager::ItemInWeaponSlot)
+        .Field("MergeFX", &ParticleManager::MergeFX)
+        .Method("Init", &ParticleManager::Init);
+}
+
+ParticleManager* ParticleManager::Current() {
+    GameContext* context = GameContext::Instance();
+    return context ? context->GetParticleManager() : nullptr;
+}
+
+engine::GameObject* ParticleManager::Play(EffectType effect, const engine::Vec3& position,
+                                          engine::Transform* parent) {
+    engine::GameObject* templ = GetEffect(effect);
+    if (!templ) return nullptr;
+    return engine::Instantiate(templ, position, engine::math::Identity(),
+                               parent ? parent : &transform());
+}
+
+engine::GameObject* ParticleManager::GetEffect(EffectType effectType) const {
+    switch (effectType) {
+    case EffectType::MergeEffect: return MergeFX.Get();
+    case EffectType::AddToBoardEffect: return ItemMoveToBoardEffect.Get();
+    case EffectType::AddToWeaponSlotEffect: return ItemInWeaponSlot.Get();
+    }
+    return nullptr;
+}
+
+} // namespace game

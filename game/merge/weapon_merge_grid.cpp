@@ -1,0 +1,45 @@
+#include "game/merge/weapon_merge_grid.h"
+
+#include "engine/core/world.h"
+#include "game/merge/merge_tile.h"
+#include "game/merge/particle_manager.h"
+#include "game/merge/weapon_merge_entity.h"
+#include "game/weapons/weapon.h"
+#include "game/weapons/weapon_types_config.h"
+
+namespace game {
+
+MA_REGISTER(WeaponMergeGrid, MergeGrid)
+
+void WeaponMergeGrid::Reflect(engine::reflect::TypeBuilder<WeaponMergeGrid>&) {}
+
+void WeaponMergeGrid::Awake() {
+    MergeGrid::Awake();
+    _weaponTypesConfig.Reset(LoadWeaponTypesConfig());
+}
+
+bool WeaponMergeGrid::ReachMaxLevel(const MergeEntity& entity) const {
+    const auto* weapon = dynamic_cast<const WeaponMergeEntity*>(&entity);
+    const WeaponTypesConfig* config = _weaponTypesConfig.Get();
+    // Equality, not "at least": only the last level of a chain is final.
+    return !weapon || !config || weapon->Level() == config->GetMaxLevel(weapon->WeaponType());
+}
+
+void WeaponMergeGrid::UpdateEntity(MergeEntity& entity) {
+    auto* merged = dynamic_cast<WeaponMergeEntity*>(&entity);
+    const WeaponTypesConfig* config = _weaponTypesConfig.Get();
+    MergeTile* tile = entity.CurrentTile();
+    if (!merged || !config || !tile) return;
+    // A missing next level is reported by the config; the target weapon then stays as it was.
+    WeaponConfig* next = config->GetWeaponConfigWithChance(merged->WeaponType(), merged->Level() + 1);
+    Weapon* result = config->SpawnWeapon(next, &transform());
+    if (!result || !result->MergeLogic()) return;
+    result->MergeLogic()->SetDragState(true);
+    tile->Clear();
+    tile->SetEntity(result->MergeLogic(), true);
+    if (ParticleManager* particles = ParticleManager::Current())
+        particles->Play(EffectType::MergeEffect, tile->Pos(), &tile->transform());
+    engine::Destroy(&merged->gameObject());
+}
+
+} // namespace game

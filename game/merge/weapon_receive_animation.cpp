@@ -1,0 +1,25 @@
+#include "game/merge/weapon_receive_animation.h"
+
+#include "game/merge/weapon_merge_entity.h"
+#include "game/weapons/weapon.h"
+
+namespace game {
+
+MA_REGISTER(WeaponReceiveAnimation, engine::Behaviour)
+
+void WeaponReceiveAnimation::Reflect(engine::reflect::TypeBuilder<WeaponReceiveAnimation>& t) {
+    t.Field("_speed", &WeaponReceiveAnimation::_speed)
+        .Field("_P2offsetFromP1", &WeaponReceiveAnimation::_P2offsetFromP1)
+        .Field("_P3offsetFromP4", &WeaponReceiveAnimation::_P3offsetFromP4);
+}
+
+std::unique_ptr<BezierMovement> WeaponReceiveAnimation::InitializeMovementTypeBase() {
+    return std::make_unique<BezierMovement>(_P2offsetFromP1, _P3offsetFromP4);
+}
+
+bool WeaponReceiveAnimation::KeepsMoving(Weapon& weapon) const {
+    const WeaponMergeEntity* entity = weapon.MergeLogic();
+    return entity && entity->CurrentTile() && !entity->IsDragging();
+}
+
+} // namespace game
