@@ -26,10 +26,10 @@ function(ma_test name)
     PROPERTIES ENVIRONMENT "MA_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content")
 endfunction()
 
-# Links a library whole, so the type tables that its files register at start-up are kept. Its
-# objects go into the target itself: they are then linked exactly once, however often the
-# library also comes in through other libraries' dependencies (a whole archive repeated in the
-# link line would define everything twice).
+# Links a library whole into a program (test, benchmark, the app), so the type tables that its
+# files register at start-up are kept. Its objects go into the program itself: they are then
+# linked exactly once, however often the library also comes in through other libraries'
+# dependencies (a whole archive repeated in the link line would define everything twice).
 function(ma_link_whole target visibility lib)
   target_link_libraries(${target} ${visibility} ${lib})
   target_sources(${target} PRIVATE $<TARGET_OBJECTS:${lib}>)
