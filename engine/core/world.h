@@ -120,7 +120,8 @@ public:
     Scene* GetSceneAt(size_t index) const { return _scenes.at(index).get(); }
     Scene* GetSceneByName(const std::string& name) const;
     Scene* GetSceneByBuildIndex(int buildIndex) const;
-    Scene* DontDestroyScene();
+    Scene* DontDestroyScene();                                  // created on first use
+    Scene* FindDontDestroyScene() const { return _dontDestroyScene; } // null until then
 
     // ---- tasks and timers ----
     TaskScheduler& Tasks() { return *_tasks; }

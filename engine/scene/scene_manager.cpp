@@ -7,8 +7,8 @@
 
 namespace engine {
 namespace {
-// The world keeps DontDestroyOnLoad objects in a scene of this name, which single loads spare.
-bool IsKeptScene(const Scene& scene) { return scene.Name() == "DontDestroyOnLoad" && scene.BuildIndex() < 0; }
+// Single loads spare the scene where the world keeps its DontDestroyOnLoad objects.
+bool IsKeptScene(const World& world, const Scene& scene) { return world.FindDontDestroyScene() == &scene; }
 } // namespace
 
 SceneManager::SceneManager(World& world) : _world(world) {
@@ -174,7 +174,7 @@ Scene* SceneManager::Open(const reflect::Json& root, const BuildScene& entry, in
         std::vector<Scene*> others;
         for (size_t i = 0; i < _world.SceneCount(); ++i) {
             Scene* s = _world.GetSceneAt(i);
-            if (s != scene && !IsKeptScene(*s)) others.push_back(s);
+            if (s != scene && !IsKeptScene(_world, *s)) others.push_back(s);
         }
         for (Scene* s : others) _world.DestroyScene(s);
         _world.SetActiveScene(scene);
