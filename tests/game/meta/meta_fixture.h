@@ -1,0 +1,61 @@
+// Currencies made in code and served under content paths, and records read from content-like
+// JSON (so polymorphic prices and rewards are built as the content builds them).
+#pragma once
+#include "game/events/event_manager.h"
+#include "game/flow/object_config.h"
+#include "game/meta/currency.h"
+#include "game/saving/saving_type.h"
+
+#include "engine/assets/assets.h"
+#include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
+#include "engine/reflect/record_json.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game::test {
+
+class MetaTest : public ::testing::Test {
+protected:
+    MetaTest() {
+        EventManager::ResetForTests();
+        ObjectConfigBase::ResetForTests();
+        PreferencesSavingType::ResetForTests();
+    }
+    ~MetaTest() override { EventManager::ResetForTests(); }
+
+    // A currency asset named `name`, at "Resources/Currencies/<name>.json".
+    template <class C = Currency>
+    C& AddCurrency(const std::string& name, int32_t startCount) {
+        auto currency = std::make_shared<C>();
+        currency->StartCount = startCount;
+        world.GetService<engine::AssetCache>().Add("Resources/Currencies/" + name + ".json", currency);
+        return *currency;
+    }
+    // Every reported difference of the currency.
+    std::vector<int32_t>& Watch(Currency& currency) {
+        auto& seen = _changes.emplace_back(std::make_unique<std::vector<int32_t>>());
+        auto* list = seen.get();
+        currency.CountChanged.Subscribe([list](int32_t difference) { list->push_back(difference); });
+        return *list;
+    }
+    template <class T>
+    T Read(const std::string& json) {
+        T value;
+        std::string error;
+        EXPECT_TRUE(engine::reflect::FromJson(json, value, &error)) << error;
+        return value;
+    }
+
+    engine::ScopedPrefs prefs;
+    engine::World world;
+
+private:
+    std::vector<std::unique_ptr<std::vector<int32_t>>> _changes;
+};
+
+} // namespace game::test
