@@ -1,6 +1,7 @@
 #include "engine/render/frame_builder.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -8,7 +9,6 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/trail.h"
-#include "engine/core/time.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -40,6 +40,12 @@ SceneLighting Lighting(const Light* light) {
 
 bool SameBatch(PrimitiveType m, ShadeMode s, const Texture* t, const MeshDrawGroup& g) {
     return g.mesh == m && g.mode == s && g.texture == t;
+}
+
+// Two triangles: a-b-c and a-c-d.
+void PushQuad(std::vector<EffectVertex>& out, const EffectVertex& a, const EffectVertex& b, const EffectVertex& c,
+              const EffectVertex& d) {
+    out.insert(out.end(), {a, b, c, a, c, d});
 }
 
 } // namespace
@@ -144,11 +150,8 @@ void FrameBuilder::AddEffects(const Renderer& renderer, const Camera& camera, Re
     const Vec3 right = view * Vec3(1, 0, 0);
     const Vec3 up = view * Vec3(0, 1, 0);
     const Vec3 eye = camera.transform().Position();
-    auto quad = [&out](Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2 ua, Vec2 ub, Vec2 uc, Vec2 ud, Color ca, Color cb) {
-        // a-b at one end, d-c at the other; ca colours a and b, cb colours c and d.
-        out.effects.insert(out.effects.end(), {{a, ua, ca}, {b, ub, ca}, {c, uc, cb}, {a, ua, ca}, {c, uc, cb}, {d, ud, cb}});
-    };
 
+    // Particles: squares facing the camera, round in the shader.
     for (const ParticleBurst* p : renderer.Particles()) {
         if (!p->IsPlaying()) continue;
         float half = p->CurrentSize() * 0.5f;
@@ -156,10 +159,11 @@ void FrameBuilder::AddEffects(const Renderer& renderer, const Camera& camera, Re
         if (half <= 0 || color.a <= 0) continue;
         Vec3 r = right * half, u = up * half;
         for (const ParticleBurst::Particle& q : p->Particles())
-            quad(q.position - r - u, q.position + r - u, q.position + r + u, q.position - r + u, {0, 0}, {1, 0},
-                 {1, 1}, {0, 1}, color, color);
+            PushQuad(out.effects, {q.position - r - u, {0, 0}, color}, {q.position + r - u, {1, 0}, color},
+                     {q.position + r + u, {1, 1}, color}, {q.position - r + u, {0, 1}, color});
     }
 
+    // Trails: a ribbon turned towards the camera, solid across (the uv centre).
     const Vec2 solid(0.5f);
     const double now = Time::GameTime();
     for (const Trail* t : renderer.Trails()) {
@@ -174,8 +178,9 @@ void FrameBuilder::AddEffects(const Renderer& renderer, const Camera& camera, Re
             if (glm::dot(side, side) < 1e-12f) continue; // no length, or seen end-on
             side = glm::normalize(side);
             Vec3 s0 = side * (t->WidthAt(previousAge) * 0.5f), s1 = side * (t->WidthAt(age) * 0.5f);
-            quad(previous - s0, previous + s0, it->position + s1, it->position - s1, solid, solid, solid, solid,
-                 t->ColorAt(previousAge), t->ColorAt(age));
+            Color c0 = t->ColorAt(previousAge), c1 = t->ColorAt(age);
+            PushQuad(out.effects, {previous - s0, solid, c0}, {previous + s0, solid, c0},
+                     {it->position + s1, solid, c1}, {it->position - s1, solid, c1});
             previous = it->position;
             previousAge = age;
         }
@@ -184,31 +189,32 @@ void FrameBuilder::AddEffects(const Renderer& renderer, const Camera& camera, Re
 
 void FrameBuilder::AddCanvases(const std::vector<CanvasDrawList>& canvases, const Camera* camera, Vec2 screen,
                                RenderFrame& out) {
-    Vec3 eye{0};
-    if (camera) eye = camera->transform().Position();
-    for (const CanvasDrawList& list : canvases) {
-        if (!list.worldSpace) continue;
-        if (!camera) continue;
-        Mat4 model = list.worldMatrix;
-        if (list.faceCamera) {
-            Vec3 scale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
-            Mat4 facing = glm::mat4_cast(camera->transform().Rotation());
-            facing[3] = model[3];
-            model = glm::scale(facing, scale);
+    if (camera) {
+        const Vec3 eye = camera->transform().Position();
+        for (const CanvasDrawList& list : canvases) {
+            if (!list.worldSpace) continue;
+            Mat4 model = list.worldMatrix;
+            if (list.faceCamera) {
+                Vec3 scale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
+                Mat4 facing = glm::mat4_cast(camera->transform().Rotation());
+                facing[3] = model[3];
+                model = glm::scale(facing, scale);
+            }
+            out.worldCanvases.push_back({&list, out.viewProjection * model});
         }
-        out.worldCanvases.push_back({&list, out.viewProjection * model});
+        auto distance = [&eye](const PlacedCanvas& c) { return glm::distance(Vec3(c.list->worldMatrix[3]), eye); };
+        std::stable_sort(out.worldCanvases.begin(), out.worldCanvases.end(),
+                         [&](const PlacedCanvas& a, const PlacedCanvas& b) { return distance(a) > distance(b); });
     }
-    std::stable_sort(out.worldCanvases.begin(), out.worldCanvases.end(), [&](const PlacedCanvas& a, const PlacedCanvas& b) {
-        return glm::distance(Vec3(a.list->worldMatrix[3]), eye) > glm::distance(Vec3(b.list->worldMatrix[3]), eye);
-    });
 
-    Mat4 screenMatrix = glm::ortho(0.f, screen.x, 0.f, screen.y, -1.f, 1.f);
-    float scale = std::min(screen.x / Screen::REFERENCE_SIZE.x, screen.y / Screen::REFERENCE_SIZE.y);
-    screenMatrix = glm::scale(screenMatrix, Vec3(scale, scale, 1));
+    float scale = Screen::CanvasScaleFor(screen);
+    Mat4 screenMatrix = glm::scale(glm::ortho(0.f, screen.x, 0.f, screen.y, -1.f, 1.f), Vec3(scale, scale, 1));
     for (const CanvasDrawList& list : canvases)
         if (!list.worldSpace) out.screenCanvases.push_back({&list, screenMatrix});
-    std::stable_sort(out.screenCanvases.begin(), out.screenCanvases.end(),
-                     [](const PlacedCanvas& a, const PlacedCanvas& b) { return a.list->sortOrder < b.list->sortOrder; });
+    auto byOrder = [](const PlacedCanvas& a, const PlacedCanvas& b) {
+        return a.list->sortOrder < b.list->sortOrder;
+    };
+    std::stable_sort(out.screenCanvases.begin(), out.screenCanvases.end(), byOrder);
 }
 
 } // namespace engine

@@ -39,6 +39,13 @@ void SetBlending(bool on) {
     glDepthMask(on ? GL_FALSE : GL_TRUE);
 }
 
+void SetCulling(bool on) {
+    if (on)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+}
+
 } // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
@@ -78,8 +85,8 @@ bool GlRenderer::Init(std::string& error) {
         FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
         glGenBuffers(1, &m.indices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
         m.indexCount = int(data.indices.size());
     }
 
@@ -216,40 +223,41 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats) {
     if (frame.groups.empty()) return;
     Stream(_instanceBuffer, frame.instances.data(), frame.instances.size() * sizeof(MeshInstance));
     _meshProgram.Use();
-    glUniformMatrix4fv(_meshProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+    glUniformMatrix4fv(_meshProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(frame.viewProjection));
     glUniform3fv(_meshProgram.Uniform("uToLight"), 1, glm::value_ptr(frame.lighting.toLight));
     glUniform3fv(_meshProgram.Uniform("uLightColor"), 1, glm::value_ptr(frame.lighting.lightColor));
     glUniform3fv(_meshProgram.Uniform("uAmbient"), 1, glm::value_ptr(frame.lighting.ambient));
     glUniform1i(_meshProgram.Uniform("uTexture"), 0);
     const int modeUniform = _meshProgram.Uniform("uMode");
-    glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     for (const MeshDrawGroup& g : frame.groups) {
         const MeshBuffers& m = _meshes[int(g.mesh)];
         SetBlending(g.blended);
-        // Blobs are flat quads seen from above: both sides.
-        if (g.mode == ShadeMode::Blob) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+        SetCulling(g.mode != ShadeMode::Blob); // blobs are flat quads: both sides
         glUniform1i(modeUniform, int(g.mode));
         glBindTexture(GL_TEXTURE_2D, g.texture ? g.texture->GlHandle() : _white);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+        // The group's slice of the instance buffer: model matrix columns, then colour.
         size_t base = size_t(g.firstInstance) * sizeof(MeshInstance);
+        size_t model = base + offsetof(MeshInstance, model);
         for (unsigned column = 0; column < 4; ++column)
-            FloatAttribute(3 + column, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, model) + column * sizeof(Vec4),
-                           true);
+            FloatAttribute(3 + column, 4, sizeof(MeshInstance), model + column * sizeof(Vec4), true);
         FloatAttribute(7, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, color), true);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(g.instanceCount));
         ++stats.drawCalls;
         stats.triangles += m.indexCount / 3 * int(g.instanceCount);
     }
-    glDisable(GL_CULL_FACE);
+    SetCulling(false);
 }
 
 void GlRenderer::DrawEffects(const RenderFrame& frame, RenderStats& stats) {
     if (frame.effects.empty()) return;
     Stream(_effectBuffer, frame.effects.data(), frame.effects.size() * sizeof(EffectVertex));
     _effectProgram.Use();
-    glUniformMatrix4fv(_effectProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+    glUniformMatrix4fv(_effectProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(frame.viewProjection));
     SetBlending(true);
     glBindVertexArray(_effectVao);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(frame.effects.size()));

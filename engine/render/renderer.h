@@ -1,6 +1,6 @@
 // Renderer: the per-world rendering service. It keeps the scene's cameras, lights, mesh
 // renderers and effects, and in the Render phase draws the main camera's view (opaque meshes,
-// blob shadows, transparent meshes back to front, trails, particles, world-space canvases) and
+// blob shadows, transparent meshes back to front, particles and trails, world-space canvases) and
 // then the screen canvases the UI submitted. With no GL context it is the null renderer: it
 // keeps the bookkeeping and draws nothing.
 #pragma once

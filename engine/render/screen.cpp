@@ -23,10 +23,8 @@ float Aspect() {
     return s.x / s.y;
 }
 
-float CanvasScale() {
-    Vec2 s = Size();
-    return std::min(s.x / REFERENCE_SIZE.x, s.y / REFERENCE_SIZE.y);
-}
+float CanvasScale() { return CanvasScaleFor(Size()); }
+float CanvasScaleFor(Vec2 pixels) { return std::min(pixels.x / REFERENCE_SIZE.x, pixels.y / REFERENCE_SIZE.y); }
 
 Vec2 CanvasSize() { return Size() / CanvasScale(); }
 Vec2 ReferenceToScreen(Vec2 p) { return p * CanvasScale(); }
