@@ -6,6 +6,8 @@
 #include "engine/prefs/prefs.h"
 
 #include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <variant>
 
 namespace engine::console_detail {
@@ -105,6 +107,22 @@ void GetPref(const std::string& key) {
     Log::Info("{}: {} {}", key, KindName(KindOf(*value)), shown);
 }
 
+// The value's kind follows its text: a whole number is an integer, another number a float,
+// anything else a string.
+void SetPref(const std::string& key, const RestOfLine& value) {
+    const std::string& text = value.text;
+    char* end = nullptr;
+    long long whole = std::strtoll(text.c_str(), &end, 10);
+    if (!text.empty() && *end == '\0' && whole >= INT32_MIN && whole <= INT32_MAX) {
+        Prefs::SetInt(key, int32_t(whole));
+    } else if (float f = std::strtof(text.c_str(), &end); !text.empty() && *end == '\0') {
+        Prefs::SetFloat(key, f);
+    } else {
+        Prefs::SetString(key, text);
+    }
+    GetPref(key);
+}
+
 void ListPrefKeys() {
     std::vector<std::string> keys = Prefs::Keys();
     for (const std::string& key : keys) Log::Info("{}", key);
@@ -124,6 +142,8 @@ void RegisterEngineCommands() {
     Console::Register("obj.list", "lists the root objects of every loaded scene, of one scene, or the "
                       "children of an object", ListObjects);
     Console::Register("prefs.get", "shows the kind and value of a preferences entry", GetPref);
+    Console::Register("prefs.set", "writes a preferences entry (an integer, a float or a string, by "
+                      "the value's text)", SetPref);
     Console::Register("prefs.keys", "lists every key in the preferences store", ListPrefKeys);
 }
 
