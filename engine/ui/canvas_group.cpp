@@ -2,6 +2,8 @@
 
 #include "engine/core/game_object.h"
 
+#include <typeinfo>
+
 
 namespace engine::ui {
 
@@ -19,8 +21,9 @@ void CanvasGroup::Reflect(reflect::TypeBuilder<CanvasGroup>& t) {
 
 GroupState ApplyGroups(GroupState state, const GameObject& object) {
     for (auto& c : object.Components()) {
-        auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-        if (!g || !g->IsEnabled()) continue;
+        if (typeid(*c) != typeid(CanvasGroup)) continue; // see exact_component.h
+        auto* g = static_cast<const CanvasGroup*>(c.get());
+        if (!g->IsEnabled()) continue;
         if (g->IgnoreParentGroups()) state = GroupState{};
         state.alpha *= g->Alpha();
         state.interactable = state.interactable && g->Interactable();

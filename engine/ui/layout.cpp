@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/exact_component.h"
 #include "engine/ui/rect_transform.h"
 
 #include <algorithm>
@@ -38,14 +39,14 @@ Placement LocalPlacement(Vec2 origin, const Transform& t) {
 
 LayoutFrame RootFrame(const Canvas& canvas) {
     if (!canvas.IsWorldSpace()) return LayoutFrame{Rect{Vec2(0), Screen::CanvasSize()}};
-    const auto* rt = canvas.GetComponent<RectTransform>();
+    const auto* rt = ExactComponent<RectTransform>(canvas.gameObject());
     Vec2 size = rt ? rt->SizeDelta() : Vec2(100.f);
     Vec2 pivot = rt ? rt->Pivot() : Vec2(0.5f);
     return LayoutFrame{Rect{-pivot * size, (Vec2(1.f) - pivot) * size}};
 }
 
 LayoutFrame ChildFrame(const LayoutFrame& parent, const GameObject& child) {
-    const auto* rt = child.GetComponent<RectTransform>();
+    const auto* rt = ExactComponent<RectTransform>(child);
     Vec2 anchorMin = rt ? rt->AnchorMin() : Vec2(0.f);
     Vec2 anchorMax = rt ? rt->AnchorMax() : Vec2(1.f);
     Vec2 pivot = rt ? rt->Pivot() : Vec2(0.5f);
@@ -65,7 +66,7 @@ LayoutFrame ChildFrame(const LayoutFrame& parent, const GameObject& child) {
 Canvas* OwningCanvas(const GameObject& object) {
     Canvas* found = nullptr;
     for (const GameObject* o = &object; o; o = o->Parent())
-        if (auto* c = o->GetComponent<Canvas>()) found = c;
+        if (auto* c = ExactComponent<Canvas>(*o)) found = c;
     return found;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui_service.h"
 
 namespace engine::ui {
 
@@ -59,9 +60,12 @@ void Selectable::OnPointerExit(const PointerEventData&) { _hovered = false; }
 void Selectable::OnPointerPressed(const PointerEventData&) { _pressed = IsInteractable(); }
 void Selectable::OnPointerReleased(const PointerEventData&) { _pressed = false; }
 
+void Selectable::OnEnable() { UiService::Of(gameObject().GetWorld()).Register(this); }
+
 void Selectable::OnDisable() {
     _hovered = _pressed = false;
     UpdateVisuals();
+    if (auto* ui = gameObject().GetWorld().FindService<UiService>()) ui->Unregister(this);
 }
 
 } // namespace engine::ui

@@ -44,6 +44,7 @@ class Selectable : public Behaviour,
     void OnPointerExit(const PointerEventData& e) override;
     void OnPointerPressed(const PointerEventData& e) override;
     void OnPointerReleased(const PointerEventData& e) override;
+    void OnEnable() override;
     void OnDisable() override;
 
 protected:

@@ -44,6 +44,9 @@ void Toggle::OnPointerClick(const PointerEventData&) {
     if (IsActiveAndEnabled() && IsInteractable()) SetIsOn(!_isOn);
 }
 
-void Toggle::OnEnable() { ShowGraphic(); }
+void Toggle::OnEnable() {
+    Selectable::OnEnable();
+    ShowGraphic();
+}
 
 } // namespace engine::ui

@@ -86,26 +86,30 @@ void UiService::Visit(GameObject& object, const LayoutFrame& frame, GroupState g
     }
 }
 
-const std::vector<UiService::CanvasNodes>& UiService::Layout() {
-    std::vector<Canvas*>& roots = _roots;
-    roots.clear();
-    for (auto& ref : _canvases) {
-        Canvas* c = ref.Get();
+const std::vector<UiService::CanvasNodes>& UiService::Layout(bool withWorldSpace) {
+    _roots.clear();
+    for (size_t i = 0; i < _canvases.size(); ++i) {
+        Canvas* c = _canvases[i].Get();
         // A canvas under another one is laid out as part of it.
-        if (c && c->IsActiveAndEnabled() && OwningCanvas(c->gameObject()) == c) roots.push_back(c);
+        if (c && c->IsActiveAndEnabled() && (withWorldSpace || !c->IsWorldSpace()) &&
+            OwningCanvas(c->gameObject()) == c)
+            _roots.push_back(Root{c, i});
     }
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
-        if (a->IsWorldSpace() != b->IsWorldSpace()) return a->IsWorldSpace();
-        return a->SortingOrder() < b->SortingOrder();
+    std::sort(_roots.begin(), _roots.end(), [](const Root& a, const Root& b) {
+        if (a.canvas->IsWorldSpace() != b.canvas->IsWorldSpace()) return a.canvas->IsWorldSpace();
+        if (a.canvas->SortingOrder() != b.canvas->SortingOrder())
+            return a.canvas->SortingOrder() < b.canvas->SortingOrder();
+        return a.order < b.order;
     });
-    _layout.resize(roots.size());
-    for (size_t i = 0; i < roots.size(); ++i) {
+    _layout.resize(_roots.size());
+    for (size_t i = 0; i < _roots.size(); ++i) {
+        Canvas& canvas = *_roots[i].canvas;
         CanvasNodes& cn = _layout[i];
-        cn.canvas = roots[i];
+        cn.canvas = &canvas;
         cn.nodes.clear();
-        GameObject& root = roots[i]->gameObject();
+        GameObject& root = canvas.gameObject();
         GroupState above = root.Parent() ? EffectiveGroups(*root.Parent()) : GroupState{};
-        Visit(root, RootFrame(*roots[i]), above, cn.nodes);
+        Visit(root, RootFrame(canvas), above, cn.nodes);
     }
     return _layout;
 }
@@ -114,7 +118,7 @@ const std::vector<UiService::CanvasNodes>& UiService::Layout() {
 
 UiService::Hit UiService::Raycast(Vec2 screenPoint) {
     Vec2 point = Screen::ScreenToReference(screenPoint);
-    const auto& canvases = Layout();
+    const auto& canvases = Layout(false);
     for (auto cn = canvases.rbegin(); cn != canvases.rend(); ++cn) {
         if (cn->canvas->IsWorldSpace()) continue;
         for (auto node = cn->nodes.rbegin(); node != cn->nodes.rend(); ++node) {
@@ -154,13 +158,14 @@ void UiService::RoutePointer() {
 }
 
 void UiService::UpdateHover(GameObject* target, const PointerEventData& e) {
-    std::vector<Ref<GameObject>> chain;
+    std::vector<Ref<GameObject>>& chain = _hoverScratch; // reused: hovering runs every frame
+    chain.clear();
     for (GameObject* o = target; o; o = o->Parent()) chain.emplace_back(o);
+    if (chain == _hovered) return;
     auto contains = [](const std::vector<Ref<GameObject>>& list, GameObject* o) {
         return std::any_of(list.begin(), list.end(), [o](const Ref<GameObject>& r) { return r.Get() == o; });
     };
-    std::vector<Ref<GameObject>> old;
-    old.swap(_hovered);
+    std::vector<Ref<GameObject>> old = std::move(_hovered);
     _hovered = chain;
     for (auto& ref : old)
         if (GameObject* o = ref.Get(); o && !contains(chain, o))
@@ -192,17 +197,25 @@ void UiService::Release(const Ref<GameObject>& hit, const PointerEventData& e) {
 
 // ---------------------------------------------------------------- drawing
 
-void UiService::UpdateAndDraw() {
-    const auto& canvases = Layout();
-    std::vector<Selectable*>& selectables = _selectables;
-    selectables.clear();
-    for (const CanvasNodes& cn : canvases)
-        for (const Node& node : cn.nodes) node.object->GetComponents(selectables);
-    for (Selectable* s : selectables)
-        if (s->IsActiveAndEnabled()) s->UpdateVisuals();
+void UiService::Register(Selectable* selectable) {
+    Unregister(selectable);
+    _selectables.emplace_back(selectable);
+}
 
+void UiService::Unregister(Selectable* selectable) {
+    std::erase_if(_selectables, [selectable](const Ref<Selectable>& s) { return !s || s.Get() == selectable; });
+}
+
+// Headless, only the tints are kept up to date: nothing is laid out when nothing is drawn.
+void UiService::UpdateAndDraw() {
+    for (size_t i = 0; i < _selectables.size(); ++i)
+        if (Selectable* s = _selectables[i].Get()) s->UpdateVisuals();
     Renderer* renderer = _world.FindService<Renderer>();
-    if (!renderer || !renderer->IsDrawing()) return;
+    if (renderer && renderer->IsDrawing()) Draw(*renderer);
+}
+
+void UiService::Draw(Renderer& renderer) {
+    const auto& canvases = Layout();
     _atlas->BeginFrame();
     for (const CanvasNodes& cn : canvases) {
         CanvasDrawList list;
@@ -221,7 +234,7 @@ void UiService::UpdateAndDraw() {
                 if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsEnabled())
                     g->Populate(node.frame, node.groups.alpha, ctx);
         }
-        if (!list.batches.empty()) renderer->SubmitCanvas(std::move(list));
+        if (!list.batches.empty()) renderer.SubmitCanvas(std::move(list));
     }
     _atlas->Flush();
 }

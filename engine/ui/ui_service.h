@@ -14,6 +14,10 @@
 #include <memory>
 #include <vector>
 
+namespace engine {
+class Renderer;
+}
+
 namespace engine::ui {
 
 class Canvas;
@@ -32,6 +36,9 @@ public:
 
     void Register(Canvas* canvas);
     void Unregister(Canvas* canvas);
+    // Enabled buttons and switches, tinted for their state every frame.
+    void Register(Selectable* selectable);
+    void Unregister(Selectable* selectable);
 
     struct Node {
         GameObject* object;
@@ -43,8 +50,9 @@ public:
         std::vector<Node> nodes; // hierarchy order: later ones are drawn on top
     };
     // Every active element of every enabled root canvas, laid out now, in draw order (world-space
-    // canvases first, then screen canvases from the lowest sorting order up).
-    const std::vector<CanvasNodes>& Layout();
+    // canvases first, then screen canvases from the lowest sorting order up). The pointer needs
+    // only the screen canvases.
+    const std::vector<CanvasNodes>& Layout(bool withWorldSpace = true);
 
     struct Hit {
         GameObject* object = nullptr; // the element whose graphic was hit
@@ -65,17 +73,23 @@ private:
     void Press(GameObject* hit, const PointerEventData& e);
     void Release(const Ref<GameObject>& hit, const PointerEventData& e);
     void UpdateAndDraw();
+    void Draw(Renderer& renderer);
     void Visit(GameObject& object, const LayoutFrame& frame, GroupState groups, std::vector<Node>& out);
 
     World& _world;
     std::vector<World::HookId> _hooks;
     std::vector<Ref<Canvas>> _canvases; // in the order they were enabled
     std::vector<CanvasNodes> _layout;
-    std::vector<Canvas*> _roots;            // reused each frame
-    std::vector<Selectable*> _selectables;  // reused each frame
+    std::vector<Ref<Selectable>> _selectables;
+    struct Root {
+        Canvas* canvas;
+        size_t order; // when it was enabled
+    };
+    std::vector<Root> _roots; // reused each frame
     std::unique_ptr<GlyphAtlas> _atlas;
 
     std::vector<Ref<GameObject>> _hovered; // the element under the pointer and its parents
+    std::vector<Ref<GameObject>> _hoverScratch;
     bool _pressActive = false;
     Vec2 _pressPosition{0};
     Ref<GameObject> _pressTarget; // nearest press handler at the press

@@ -1,0 +1,173 @@
+// User-interface cost per frame:
+// - headless (no drawing): a game screen of 12 buttons with labels, a progress bar and a coin
+//   counter, plus 30 world-space health bars, laid out and tinted every frame, with the pointer
+//   away or hovering (routing and hit tests); heap allocations per frame (counted by a replaced
+//   operator new; 0 once warm);
+// - offscreen (SDL's offscreen driver, Mesa llvmpipe without a GPU): the UI test scene (a lit
+//   cube, a bar filled to half and a line of Cyrillic text, 540x960), the whole frame with the
+//   GPU work finished, and the same screen with its canvas drawn through the renderer.
+//   cmake --build <build> --target ui_bench && <build>/bench/ui/ui_bench
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/input/input_service.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_api.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/platform.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}
+
+void* operator new(size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+// The replaced new takes from malloc, so free is the matching release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace engine {
+namespace {
+
+using namespace engine::ui;
+
+GameObject* Element(World& world, GameObject* parent, const char* name, Vec2 anchor, Vec2 size, Vec2 position) {
+    GameObject* o = world.CreateObject(name, &parent->transform());
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return o;
+}
+
+void BuildGameScreen(World& world) {
+    GameObject* canvas = world.CreateObject("GameScreen");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    for (int i = 0; i < 12; ++i) {
+        GameObject* b = Element(world, canvas, "Button", {0.5f, 0.5f}, {300, 120},
+                                {float(i % 3) * 320 - 320, float(i / 3) * 140 - 210});
+        b->AddComponent<ui::Image>();
+        b->AddComponent<Button>();
+        GameObject* label = world.CreateObject("Label", &b->transform());
+        label->AddComponent<RectTransform>()->SetAnchors(Vec2(0), Vec2(1));
+        label->AddComponent<Text>()->SetText("Кнопка");
+    }
+    auto* bar = Element(world, canvas, "Progress", {0.5f, 1}, {800, 40}, {0, -150})->AddComponent<ui::Image>();
+    bar->SetType(ui::Image::Type::Filled);
+    bar->SetFillAmount(0.4f);
+    Element(world, canvas, "Coins", {1, 1}, {300, 80}, {-170, -60})->AddComponent<Text>()->SetText("1250");
+}
+
+void BuildHealthBars(World& world, int count) {
+    for (int i = 0; i < count; ++i) {
+        GameObject* unit = world.CreateObject("Unit");
+        unit->transform().SetPosition({float(i % 6) * 2 - 5, 0, float(i / 6) * 2});
+        GameObject* bar = world.CreateObject("HealthBar", &unit->transform());
+        bar->transform().SetLocalPosition({0, 2, 0});
+        bar->transform().SetLocalScale(Vec3(0.01f));
+        bar->AddComponent<RectTransform>()->SetSizeDelta({200, 30});
+        bar->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+        GameObject* fill = world.CreateObject("Fill", &bar->transform());
+        fill->AddComponent<RectTransform>()->SetAnchors(Vec2(0), Vec2(1));
+        auto* image = fill->AddComponent<ui::Image>();
+        image->SetType(ui::Image::Type::Filled);
+        image->SetFillAmount(0.7f);
+    }
+}
+
+void RunFrames(benchmark::State& state, World& world) {
+    world.RunFrames(3); // warm: lists and caches reach their size
+    uint64_t before = g_allocations.load();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        world.Frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(std::max<int64_t>(frames, 1));
+}
+
+// The whole frame of a world with the game screen and 30 health bars, pointer away or hovering.
+void BM_UiHeadlessFrame(benchmark::State& state) {
+    Screen::SetHeadlessSize(Vec2(540, 960));
+    World world;
+    BuildGameScreen(world);
+    BuildHealthBars(world, 30);
+    if (state.range(0)) InputService::Of(world).QueuePointerMove(Vec2(270, 480)); // over a button
+    RunFrames(state, world);
+}
+BENCHMARK(BM_UiHeadlessFrame)->ArgName("hovering")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same world without the user interface: what the frame costs anyway.
+void BM_EmptyFrame(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < 30; ++i) world.CreateObject("Unit");
+    RunFrames(state, world);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+bool StartOffscreen(benchmark::State& state) {
+    PlatformOptions options;
+    options.offscreen = true;
+    if (Platform::Instance().HasGL() || Platform::Instance().Start(options)) return true;
+    state.SkipWithError("no offscreen GL context");
+    return false;
+}
+
+// The screenshot test scene, drawn offscreen; GPU work finished inside each frame.
+void BM_TestSceneOffscreen(benchmark::State& state) {
+    if (!StartOffscreen(state)) return;
+    World world;
+    GameObject* cam = world.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({0, 2.5f, -5});
+    cam->transform().LookAt({0, -1.2f, 0});
+    cam->AddComponent<Camera>();
+    GameObject* cube = world.CreateObject("Cube");
+    cube->transform().SetEulerAngles({0, 35, 0});
+    cube->AddComponent<MeshRenderer>()->SetColor({0.9f, 0.1f, 0.1f, 1});
+    world.CreateObject("Light")->AddComponent<Light>()->transform().SetEulerAngles({50, -30, 0});
+    GameObject* canvas = world.CreateObject("Hud");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    auto* bar = Element(world, canvas, "Bar", {0.5f, 0}, {800, 120}, {0, 360})->AddComponent<ui::Image>();
+    bar->SetType(ui::Image::Type::Filled);
+    bar->SetFillAmount(0.5f);
+    auto* text = Element(world, canvas, "Label", {0.5f, 0}, {1000, 200}, {0, 660})->AddComponent<Text>();
+    text->SetText("Привет, мир!");
+    text->SetFontSize(110);
+    world.RunFrames(3);
+    for (auto _ : state) {
+        world.Frame();
+        gl::glFinish();
+    }
+    state.counters["draw_calls"] = Renderer::Of(world).LastStats().drawCalls;
+}
+BENCHMARK(BM_TestSceneOffscreen)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace engine
+
+BENCHMARK_MAIN();
