@@ -1,0 +1,28 @@
+# Runs the game headless with a console script and checks what it printed.
+#   cmake -DGAME=<binary> -DDATA_DIR=<dir> -DFRESH=ON|OFF -DEXEC=<script> -DEXPECT=<regex;regex...> -P run_game.cmake
+# FRESH starts from an empty data folder. Every EXPECT pattern must appear, in the given order,
+# the game must exit with 0 and no error line may be printed.
+if(FRESH)
+  file(REMOVE_RECURSE ${DATA_DIR})
+endif()
+execute_process(
+  COMMAND ${GAME} --headless --data-dir ${DATA_DIR} --exec "${EXEC}"
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code TIMEOUT 60)
+set(all "${out}${err}")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the game exited with ${code}:\n${all}")
+endif()
+if(all MATCHES "\\[error\\][^\n]*")
+  message(FATAL_ERROR "the game printed an error: ${CMAKE_MATCH_0}\n${all}")
+endif()
+set(rest "${all}")
+foreach(pattern IN LISTS EXPECT)
+  string(REGEX MATCH "${pattern}" found "${rest}")
+  if(NOT found)
+    message(FATAL_ERROR "expected '${pattern}' (in this order) in:\n${all}")
+  endif()
+  string(FIND "${rest}" "${found}" at)
+  string(LENGTH "${found}" length)
+  math(EXPR from "${at} + ${length}")
+  string(SUBSTRING "${rest}" ${from} -1 rest)
+endforeach()
