@@ -164,26 +164,36 @@ void FrameBuilder::AddEffects(const Renderer& renderer, const Camera& camera, Re
     }
 
     // Trails: a ribbon turned towards the camera, solid across (the uv centre).
-    const Vec2 solid(0.5f);
     const double now = Time::GameTime();
     for (const Trail* t : renderer.Trails()) {
-        const auto& points = t->Points();
-        // From the head (the object now) back to the oldest point.
-        Vec3 previous = t->transform().Position();
-        float previousAge = 0;
-        for (auto it = points.rbegin(); it != points.rend(); ++it) {
+        // From the head (the object now) back to the oldest point, each with its age in [0, 1].
+        _trail.clear();
+        _trail.push_back({t->transform().Position(), 0.f});
+        for (auto it = t->Points().rbegin(); it != t->Points().rend(); ++it) {
             float age = t->FadeTime() > 0 ? math::Clamp01(float(now - it->time) / t->FadeTime()) : 1.f;
-            Vec3 along = it->position - previous;
-            Vec3 side = glm::cross(along, (previous + it->position) * 0.5f - eye);
-            if (glm::dot(side, side) < 1e-12f) continue; // no length, or seen end-on
-            side = glm::normalize(side);
-            Vec3 s0 = side * (t->WidthAt(previousAge) * 0.5f), s1 = side * (t->WidthAt(age) * 0.5f);
-            Color c0 = t->ColorAt(previousAge), c1 = t->ColorAt(age);
-            PushQuad(out.effects, {previous - s0, solid, c0}, {previous + s0, solid, c0},
-                     {it->position + s1, solid, c1}, {it->position - s1, solid, c1});
-            previous = it->position;
-            previousAge = age;
+            if (glm::distance(it->position, _trail.back().position) > 1e-4f) _trail.push_back({it->position, age});
         }
+        AddRibbon(*t, eye, out);
+    }
+}
+
+// Neighbouring segments share their edge, turned to face the camera at each point.
+void FrameBuilder::AddRibbon(const Trail& trail, Vec3 eye, RenderFrame& out) {
+    const Vec2 solid(0.5f);
+    auto side = [&](size_t i) {
+        Vec3 along = _trail[std::min(i + 1, _trail.size() - 1)].position - _trail[i > 0 ? i - 1 : 0].position;
+        Vec3 s = glm::cross(along, _trail[i].position - eye);
+        float length = glm::length(s);
+        return length > 1e-6f ? s * (trail.WidthAt(_trail[i].age) * 0.5f / length) : Vec3(0);
+    };
+    Vec3 previousSide = _trail.size() > 1 ? side(0) : Vec3(0);
+    for (size_t i = 1; i < _trail.size(); ++i) {
+        Vec3 s = side(i);
+        const TrailPoint &a = _trail[i - 1], &b = _trail[i];
+        Color ca = trail.ColorAt(a.age), cb = trail.ColorAt(b.age);
+        PushQuad(out.effects, {a.position - previousSide, solid, ca}, {a.position + previousSide, solid, ca},
+                 {b.position + s, solid, cb}, {b.position - s, solid, cb});
+        previousSide = s;
     }
 }
 

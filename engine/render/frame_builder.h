@@ -7,6 +7,7 @@ namespace engine {
 
 class Camera;
 class Renderer;
+class Trail;
 
 class FrameBuilder {
 public:
@@ -28,9 +29,15 @@ private:
     void AddCanvases(const std::vector<CanvasDrawList>& canvases, const Camera* camera, Vec2 screen,
                      RenderFrame& out);
     void EmitGroups(std::vector<Keyed>& items, bool blended, RenderFrame& out);
+    void AddRibbon(const Trail& trail, Vec3 eye, RenderFrame& out);
 
     std::vector<Keyed> _opaque, _blended;
     std::vector<MeshInstance> _staged;
+    struct TrailPoint {
+        Vec3 position;
+        float age; // 0 at the head, 1 when faded
+    };
+    std::vector<TrailPoint> _trail;
 };
 
 } // namespace engine
