@@ -19,7 +19,9 @@ TEST_F(ConsoleTest, HelpListsEveryCommandWithItsUsageAndHelp) {
     log.Clear();
     Console::Execute("help Prefs.");
     EXPECT_EQ(Output(), (Lines{"prefs.get <string> - shows the kind and value of a preferences entry",
-                               "prefs.keys - lists every key in the preferences store"}));
+                               "prefs.keys - lists every key in the preferences store",
+                               "prefs.set <string> <text...> - writes a preferences entry (an integer, a float "
+                               "or a string, by the value's text)"}));
 }
 
 TEST_F(ConsoleTest, SceneListShowsLoadedScenesInLoadOrderWithTheActiveOneMarked) {
@@ -86,6 +88,13 @@ TEST_F(ConsoleTest, PrefsCommandsShowKindsValuesAndKeys) {
     EXPECT_EQ(Output(), (Lines{"no keys", "Level: int 3", "Volume: float 0.75", "Name: string \"Hero \"One\"\"",
                                "Empty: string \"\"", "Missing: absent", "Empty", "Level", "Name", "Volume"}));
     EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(ConsoleTest, PrefsSetChoosesTheKindFromTheValuesText) {
+    for (const char* line : {"prefs.set a 42", "prefs.set b -0.5", "prefs.set c hello world", "prefs.set d 99999999999"})
+        Console::Execute(line);
+    EXPECT_EQ(Output(), (Lines{"a: int 42", "b: float -0.5", "c: string \"hello world\"", "d: float 100000000000"}));
+    EXPECT_EQ(Prefs::GetInt("a"), 42);
 }
 
 } // namespace
