@@ -1,6 +1,7 @@
 #include "engine/input/input_commands.h"
 
 #include "engine/console/console.h"
+#include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "engine/input/scripted_input.h"
 
@@ -33,6 +34,12 @@ std::string Drag(float x1, float y1, float x2, float y2, float seconds) {
     Scripted().Drag(Vec2(x1, y1), Vec2(x2, y2), seconds);
     return fmt::format("drag from {} {} to {} {} over {} s", x1, y1, x2, y2, seconds);
 }
+
+// The game registers them at start-up (tests call RegisterInputCommands themselves).
+[[maybe_unused]] const bool g_atStartup = [] {
+    Application::AddStartupHook(Application::StartupPhase::BeforeFirstScene, RegisterInputCommands);
+    return true;
+}();
 
 } // namespace
 

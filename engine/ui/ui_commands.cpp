@@ -1,6 +1,7 @@
 #include "engine/ui/ui_commands.h"
 
 #include "engine/console/console.h"
+#include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "engine/input/scripted_input.h"
 #include "engine/ui/ui_inspect.h"
@@ -35,6 +36,12 @@ std::string List() {
     }
     return fmt::format("{} interactive elements (x0 y0 x1 y1 in reference units):{}", elements.size(), out);
 }
+
+// The game registers them at start-up (tests call RegisterUiCommands themselves).
+[[maybe_unused]] const bool g_atStartup = [] {
+    Application::AddStartupHook(Application::StartupPhase::BeforeFirstScene, RegisterUiCommands);
+    return true;
+}();
 
 } // namespace
 
