@@ -1,0 +1,130 @@
+// A loaded level driven through the console and the scripted pointer, as automation does.
+#include "game/merge/board_commands.h"
+#include "game/merge/merge_board.h"
+#include "game/merge/merge_grid.h"
+#include "game/merge/merge_tile.h"
+#include "game/merge/weapon_merge_entity.h"
+#include "game/weapons/weapon.h"
+#include "game/weapons/weapon_config.h"
+#include "game/weapons/weapon_slot.h"
+#include "tests/game/merge/board_fixture.h"
+
+#include "engine/console/console.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input_service.h"
+#include "engine/scene/scene_manager.h"
+#include "game/flow/object_config.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+class LoadedLevel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ObjectConfigBase::ResetForTests();
+        engine::Console::ResetForTests();
+        RegisterBoardCommands();
+        engine::InputService::Of(world);
+        auto& scenes = world.GetService<engine::SceneManager>();
+        ASSERT_NE(scenes.LoadScene("Game", engine::LoadSceneMode::Additive), nullptr);
+        engine::Scene* level = scenes.LoadScene("Level1", engine::LoadSceneMode::Additive);
+        ASSERT_NE(level, nullptr);
+        world.SetActiveScene(level);
+        board = world.FindObjectOfType<MergeBoard>();
+        ASSERT_NE(board, nullptr);
+        world.Frame();
+        config = WeaponTypesConfig::Instance();
+        ASSERT_NE(config, nullptr);
+    }
+    void TearDown() override { engine::Console::ResetForTests(); }
+
+    bool Run(const std::string& line) { return engine::Console::Execute(line); }
+    WeaponMergeEntity* At(int index) const {
+        return dynamic_cast<WeaponMergeEntity*>(board->Grid()->Grid()->GetTile(index)->Entity());
+    }
+    int Index(const MergeTile* tile) const { return tile->X() + tile->Y() * board->Grid()->GridSize().x; }
+
+    engine::World world;
+    MergeBoard* board = nullptr;
+    WeaponTypesConfig* config = nullptr;
+};
+
+TEST_F(LoadedLevel, DraggingASwordOntoAnEqualOneThroughThePointerMergesThem) {
+    WeaponTypesConfigTestAccess::SetChanceToGetAnotherWeaponType(*config, 0);
+    ASSERT_TRUE(Run("board.spawn Sword 1"));
+    ASSERT_TRUE(Run("board.spawn sword 1"));
+    const auto occupied = board->Grid()->GetAllOccupiedTiles();
+    ASSERT_EQ(occupied.size(), 2u);
+    const int a = Index(occupied[0]), b = Index(occupied[1]);
+    ASSERT_TRUE(Run(fmt::format("board.drag {} {}", a, b)));
+    bool carried = false;
+    for (int i = 0; i < 120 && At(b) && At(b)->Level() == 1; ++i) {
+        world.Frame();
+        carried = carried || (At(a) && At(a)->IsDragging());
+    }
+    EXPECT_TRUE(carried); // the press reached the weapon and it followed the pointer
+    ASSERT_NE(At(b), nullptr);
+    EXPECT_EQ(At(b)->Level(), 2);
+    EXPECT_EQ(At(b)->GetWeapon()->WeaponConfig()->Type, WeaponType::Sword);
+    EXPECT_EQ(At(a), nullptr);
+}
+
+TEST_F(LoadedLevel, DraggingOntoAHandSlotEquipsIt) {
+    ASSERT_TRUE(Run("board.spawn Wand 2"));
+    const int from = Index(board->Grid()->GetAllOccupiedTiles().at(0));
+    ASSERT_TRUE(Run(fmt::format("board.drag {} left", from)));
+    WeaponSlot* left = board->GetSlot(WeaponPlacement::LeftHand);
+    for (int i = 0; i < 120 && !left->CurrentWeapon(); ++i) world.Frame();
+    ASSERT_NE(left->CurrentWeapon(), nullptr);
+    EXPECT_EQ(left->CurrentWeapon()->MergeLogic()->Level(), 2);
+    EXPECT_EQ(At(from), nullptr);
+}
+
+TEST_F(LoadedLevel, ListShowsEveryTileAndBothSlots) {
+    ASSERT_TRUE(Run("board.spawn Axes 3"));
+    engine::LogCapture log;
+    ASSERT_TRUE(Run("board.list"));
+    const int at = Index(board->Grid()->GetAllOccupiedTiles().at(0));
+    const MergeTile* tile = board->Grid()->Grid()->GetTile(at);
+    EXPECT_TRUE(log.Contains(fmt::format("tile {} ({},{}): Axes 3", at, tile->X(), tile->Y())));
+    EXPECT_TRUE(log.Contains("tile 11 (3,2)"));
+    EXPECT_TRUE(log.Contains("left slot: empty"));
+    EXPECT_TRUE(log.Contains("right slot: empty"));
+}
+
+TEST_F(LoadedLevel, AReceivedWeaponFliesToItsTile) {
+    engine::LogCapture log;
+    ASSERT_TRUE(Run("board.receive Wand 1"));
+    const auto occupied = board->Grid()->GetAllOccupiedTiles();
+    ASSERT_EQ(occupied.size(), 1u);
+    EXPECT_TRUE(log.Contains(fmt::format("Wand 1 flies to tile {}", Index(occupied[0]))));
+    Weapon* w = At(Index(occupied[0]))->GetWeapon();
+    EXPECT_NE(w->transform().Parent(), &occupied[0]->transform());
+    world.RunSeconds(3);
+    EXPECT_EQ(w->transform().Parent(), &occupied[0]->transform());
+}
+
+TEST_F(LoadedLevel, BadArgumentsFailWithAMessage) {
+    engine::LogCapture log;
+    EXPECT_FALSE(Run("board.spawn Bow 1"));
+    EXPECT_FALSE(Run("board.spawn Sword 6"));
+    EXPECT_FALSE(Run("board.drag 0 1")); // tile 0 holds nothing
+    EXPECT_FALSE(Run("board.drag 20 left"));
+    ASSERT_TRUE(Run("board.spawn Sword 1"));
+    const int from = Index(board->Grid()->GetAllOccupiedTiles().at(0));
+    EXPECT_FALSE(Run(fmt::format("board.drag {} up", from)));
+    EXPECT_TRUE(log.Contains("Axes, Sword or Wand"));
+    EXPECT_TRUE(log.Contains("levels 1 to 5"));
+    EXPECT_TRUE(log.Contains("holds no weapon"));
+    EXPECT_TRUE(log.Contains("no tile 20"));
+    EXPECT_TRUE(log.Contains("left or right"));
+    for (int i = 0; i < 11; ++i) Run("board.spawn Wand 1");
+    EXPECT_FALSE(Run("board.spawn Wand 1"));
+    EXPECT_TRUE(log.Contains("the board is full"));
+}
+
+} // namespace
+} // namespace game
