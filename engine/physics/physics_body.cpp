@@ -99,6 +99,8 @@ void PhysicsWorld::Impl::BuildCollider(Collider& c) {
                 (body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
     if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
+    o.setUserIndex2(static_cast<int>(1u << s.layer));
+    o.setUserIndex3(body ? PhysicsAccess::Of(*body).tag : NO_BODY);
     o.setWorldTransform(ColliderTransform(c));
     if (o.getBroadphaseHandle()) {
         dynamics.updateSingleAabb(&o);
@@ -174,6 +176,9 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody& b) {
     s.offsetRotation = FromBt(offset.getRotation());
     s.unitInertia = glm::max(FromBt(inertia), Vec3(1e-6f));
     s.body->setCollisionShape(shape);
+    uint32_t layers = 0;
+    for (Collider* p : s.parts) layers |= 1u << PhysicsAccess::Of(*p).layer;
+    s.body->setUserIndex2(static_cast<int>(layers));
     ApplyMotionSettings(b);
     btTransform world = object * offset;
     s.body->setWorldTransform(world);
@@ -253,14 +258,15 @@ void PhysicsWorld::Impl::ObjectPlacement(const Rigidbody& b, Vec3& position, Qua
     rotation = glm::normalize(FromBt(object.getRotation()));
 }
 
-void PhysicsWorld::Impl::PlaceBody(Rigidbody& b, const Vec3& position, const Quat& rotation, bool teleport) {
+void PhysicsWorld::Impl::PlaceBody(Rigidbody& b, const Vec3& position, const Quat& rotation, bool teleport,
+                                   bool bounds) {
     RigidbodyState& s = PhysicsAccess::Of(b);
     btTransform world = BodyTransformFor(b, position, rotation);
     s.body->setWorldTransform(world);
     // A kinematic body keeps its last placement as the start of this step's motion unless it
     // is teleported.
     if (teleport) s.body->setInterpolationWorldTransform(world);
-    if (s.inWorld) dynamics.updateSingleAabb(s.body.get());
+    if (bounds && s.inWorld) dynamics.updateSingleAabb(s.body.get());
     if (!b.IsKinematic()) s.body->activate(true);
 }
 

@@ -16,31 +16,6 @@ const Collider* ColliderOfShape(const btCollisionShape* shape) {
     return shape ? static_cast<const Collider*>(shape->getUserPointer()) : nullptr;
 }
 
-struct Side {
-    const Rigidbody* body = nullptr;
-    bool trigger = false;
-    bool moving = false; // a dynamic body
-    uint32_t layers = 0; // layers of its colliders
-};
-
-Side SideOf(const btCollisionObject* object) {
-    Side side;
-    if (object->getUserIndex() == COLLIDER_OBJECT) {
-        auto* c = static_cast<const Collider*>(object->getUserPointer());
-        const ColliderState& s = PhysicsAccess::Of(*c);
-        side.body = s.body;
-        side.trigger = c->IsTrigger();
-        side.layers = 1u << s.layer;
-    } else if (object->getUserIndex() == BODY_OBJECT) {
-        auto* b = static_cast<const Rigidbody*>(object->getUserPointer());
-        side.body = b;
-        for (const Collider* part : PhysicsAccess::Of(*b).parts)
-            side.layers |= 1u << PhysicsAccess::Of(*part).layer;
-    }
-    if (side.body) side.moving = !PhysicsAccess::Of(*side.body).body->isStaticOrKinematicObject();
-    return side;
-}
-
 // Whether any layer of `a` collides with any layer of `b`.
 bool LayersMeet(uint32_t a, uint32_t b) {
     uint32_t reach = 0;
@@ -85,24 +60,16 @@ Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
     return const_cast<Collider*>(ColliderOfShape(shape));
 }
 
-Rigidbody* BodyOf(const btCollisionObject* object) {
-    if (object->getUserIndex() == BODY_OBJECT) return static_cast<Rigidbody*>(object->getUserPointer());
-    if (object->getUserIndex() == COLLIDER_OBJECT)
-        return PhysicsAccess::Of(*static_cast<Collider*>(object->getUserPointer())).body;
-    return nullptr;
-}
-
 bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) {
-    Side x = SideOf(a), y = SideOf(b);
-    if (!x.layers || !y.layers) return false;
-    if (x.body && x.body == y.body) return false;
-    if (x.trigger || y.trigger) {
-        // A trigger needs a body on one side (kinematic will do): static-static never meets.
-        if (!x.body && !y.body) return false;
-    } else if (!x.moving && !y.moving) {
-        return false; // nothing would move or be reported
-    }
-    return LayersMeet(x.layers, y.layers);
+    // Triggers are the objects without contact response; only dynamic bodies lack both the
+    // static and the kinematic flag. Two solids that cannot move never pair (the common case).
+    bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+    if (!trigger && a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+    int bodyA = a->getUserIndex3(), bodyB = b->getUserIndex3();
+    if (bodyA != NO_BODY && bodyA == bodyB) return false;
+    // A trigger needs a body on one side (kinematic will do): static-static never meets.
+    if (trigger && bodyA == NO_BODY && bodyB == NO_BODY) return false;
+    return LayersMeet(static_cast<uint32_t>(a->getUserIndex2()), static_cast<uint32_t>(b->getUserIndex2()));
 }
 
 bool PairDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {

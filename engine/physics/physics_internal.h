@@ -32,14 +32,15 @@ struct PhysicsAccess {
     static void Rebuild(CharacterJoint& j) { j.Rebuild(); }
 };
 
-// btCollisionObject::getUserIndex() of the scene's objects; getUserPointer() is the component.
+// On every object of the scene: getUserIndex() is its kind and getUserPointer() the component;
+// getUserIndex2() holds the bits of its colliders' layers and getUserIndex3() the tag of its
+// body (NO_BODY for static colliders), which is what the pair filter reads.
 enum ObjectKind : int { COLLIDER_OBJECT = 1, BODY_OBJECT = 2 };
+constexpr int NO_BODY = 0;
 
 // The collider behind a contact or hit: the object's own collider, or a part of a body
 // (childIndex is the compound child, -1 otherwise).
 Collider* ColliderOf(const btCollisionObject* object, int childIndex);
-// The body an object belongs to, or nullptr.
-Rigidbody* BodyOf(const btCollisionObject* object);
 // Whether two objects of the scene may touch: layers, one side moving (or a trigger on a body),
 // not two parts of one body.
 bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b);
@@ -127,6 +128,7 @@ struct PhysicsWorld::Impl {
     std::vector<CharacterJoint*> dirtyJoints;
     bool dirty = false;
     float dampingStep = 0; // step length the bodies' damping was converted for
+    int nextBodyTag = NO_BODY;
     uint32_t queryMark = 0;
 
     // Contacts: the pairs touching after the last step, and per-step buffers kept for reuse.
@@ -165,7 +167,8 @@ struct PhysicsWorld::Impl {
     void ApplyMotionSettings(Rigidbody& b); // mass, kinematic, gravity, constraints, damping
     void TakeOutOfScene(Rigidbody& b);
     void PutInScene(Rigidbody& b);
-    void PlaceBody(Rigidbody& b, const Vec3& position, const Quat& rotation, bool teleport);
+    // `bounds`: refresh its broad-phase box now (queries before the next step need it).
+    void PlaceBody(Rigidbody& b, const Vec3& position, const Quat& rotation, bool teleport, bool bounds = true);
     btTransform BodyTransformFor(const Rigidbody& b, const Vec3& position, const Quat& rotation) const;
     void ObjectPlacement(const Rigidbody& b, Vec3& position, Quat& rotation) const;
 
@@ -176,8 +179,10 @@ struct PhysicsWorld::Impl {
                 QueryTriggerInteraction triggers);
 
     // ---- step (physics_step.cpp)
-    void SyncColliders();
-    void SyncBodies();
+    // Transform changes into the scene; `bounds`: also refresh the broad-phase boxes of moving
+    // objects, which the step itself does.
+    void SyncColliders(bool bounds);
+    void SyncBodies(bool bounds);
     void Step(float dt);
     void WriteBack();
 

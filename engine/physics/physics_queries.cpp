@@ -137,7 +137,15 @@ struct SweepAll final : btCollisionWorld::ConvexResultCallback {
     HitWriter& out;
     float length;
     SweepAll(const QueryFilter& f, HitWriter& w, float len) : filter(f), out(w), length(len) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.MayAccept(proxy); }
+    // Colliders taken at the start are not swept again: deep overlaps are Bullet's slowest case.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!filter.MayAccept(proxy)) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == COLLIDER_OBJECT) return !out.Seen(static_cast<const Collider*>(o->getUserPointer()));
+        for (const Collider* part : PhysicsAccess::Of(*static_cast<const Rigidbody*>(o->getUserPointer())).parts)
+            if (!out.Seen(part)) return true;
+        return false;
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorldSpace) override {
         Collider* c = ColliderOf(r.m_hitCollisionObject, ChildIndex(r.m_localShapeInfo));
         if (filter.Accept(c))

@@ -26,15 +26,15 @@ void PhysicsWorld::Impl::Step(float dt) {
         for (Rigidbody* b : bodies) ApplyMotionSettings(*b);
     }
     Flush();
-    SyncColliders();
+    SyncColliders(false);
     Flush();
-    SyncBodies();
+    SyncBodies(false);
     dynamics.stepSimulation(dt, 0, dt);
     WriteBack();
     CollectContacts();
 }
 
-void PhysicsWorld::Impl::SyncColliders() {
+void PhysicsWorld::Impl::SyncColliders(bool bounds) {
     for (Collider* c : slots) {
         if (!c) continue;
         ColliderState& s = PhysicsAccess::Of(*c);
@@ -54,7 +54,8 @@ void PhysicsWorld::Impl::SyncColliders() {
         }
         if (!s.isPart) {
             s.object->setWorldTransform(ColliderTransform(*c));
-            dynamics.updateSingleAabb(s.object.get());
+            // The step refreshes awake objects; static ones sleep.
+            if (bounds || !s.object->isActive()) dynamics.updateSingleAabb(s.object.get());
             continue;
         }
         // A part on the body's own object cannot move relative to it.
@@ -78,7 +79,7 @@ void PhysicsWorld::Impl::SyncColliders() {
     }
 }
 
-void PhysicsWorld::Impl::SyncBodies() {
+void PhysicsWorld::Impl::SyncBodies(bool bounds) {
     for (Rigidbody* b : bodies) {
         RigidbodyState& s = PhysicsAccess::Of(*b);
         Transform& t = b->transform();
@@ -88,11 +89,11 @@ void PhysicsWorld::Impl::SyncBodies() {
             Quat rotation = s.hasMoveRotation ? s.moveRotation : t.Rotation();
             s.hasMovePosition = s.hasMoveRotation = false;
             t.SetPositionAndRotation(position, rotation);
-            PlaceBody(*b, position, rotation, !kinematic);
+            PlaceBody(*b, position, rotation, !kinematic, bounds);
             s.syncedVersion = t.Version();
         } else if (t.Version() != s.syncedVersion) {
             // Moved through its transform: kinematic bodies travel there, dynamic ones jump.
-            PlaceBody(*b, t.Position(), t.Rotation(), !kinematic);
+            PlaceBody(*b, t.Position(), t.Rotation(), !kinematic, bounds);
             s.syncedVersion = t.Version();
         }
         if (!kinematic) {

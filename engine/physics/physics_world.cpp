@@ -62,9 +62,9 @@ void PhysicsWorld::Step(float dt) { _impl->Step(dt); }
 
 void PhysicsWorld::SyncTransforms() {
     _impl->Flush();
-    _impl->SyncColliders();
+    _impl->SyncColliders(true);
     _impl->Flush();
-    _impl->SyncBodies();
+    _impl->SyncBodies(true);
 }
 
 // ---------------------------------------------------------------- registration
@@ -120,6 +120,8 @@ void PhysicsWorld::Impl::Add(Rigidbody& b) {
     s.body->setAngularVelocity(btVector3(0, 0, 0));
     s.body->clearForces();
     s.world = &owner;
+    s.tag = ++nextBodyTag;
+    s.body->setUserIndex3(s.tag);
     s.hasMovePosition = s.hasMoveRotation = false;
     bodies.push_back(&b);
     MarkDirty(b);

@@ -52,6 +52,7 @@ struct RigidbodyState {
     RigidbodyState();
     ~RigidbodyState();
     PhysicsWorld* world = nullptr;
+    int tag = 0; // unique per registration, for the pair filter
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound; // used with zero or several parts
     std::vector<Collider*> parts;              // solid colliders, in attachment order
