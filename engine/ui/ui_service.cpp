@@ -56,7 +56,7 @@ bool Inside(const LayoutFrame& frame, Vec2 canvasPoint) {
 
 } // namespace
 
-UiService::UiService(World& world) : _world(world), _atlas(std::make_unique<GlyphAtlas>()) {
+UiService::UiService(World& world) : _world(world) {
     InputService::Of(world);
     _hooks.push_back(world.AddHook(Phase::Pointer, [this] { RoutePointer(); }, InputService::UI_POINTER_ORDER));
     _hooks.push_back(world.AddHook(Phase::Render, [this] { UpdateAndDraw(); }, DRAW_ORDER));
@@ -120,7 +120,6 @@ UiService::Hit UiService::Raycast(Vec2 screenPoint) {
     Vec2 point = Screen::ScreenToReference(screenPoint);
     const auto& canvases = Layout(false);
     for (auto cn = canvases.rbegin(); cn != canvases.rend(); ++cn) {
-        if (cn->canvas->IsWorldSpace()) continue;
         for (auto node = cn->nodes.rbegin(); node != cn->nodes.rend(); ++node) {
             if (!node->groups.blocksRaycasts) continue;
             auto& components = node->object->Components();
@@ -214,9 +213,15 @@ void UiService::UpdateAndDraw() {
     if (renderer && renderer->IsDrawing()) Draw(*renderer);
 }
 
+GlyphAtlas& UiService::Atlas() {
+    if (!_atlas) _atlas = std::make_unique<GlyphAtlas>(); // only when drawing: it holds 4 MB
+    return *_atlas;
+}
+
 void UiService::Draw(Renderer& renderer) {
     const auto& canvases = Layout();
-    _atlas->BeginFrame();
+    GlyphAtlas& atlas = Atlas();
+    atlas.BeginFrame();
     for (const CanvasNodes& cn : canvases) {
         CanvasDrawList list;
         list.worldSpace = cn.canvas->IsWorldSpace();
@@ -227,7 +232,7 @@ void UiService::Draw(Renderer& renderer) {
         }
         MeshBuilder mesh(list);
         // World-space text is rasterised at one pixel per unit; screen text at its screen size.
-        DrawContext ctx{mesh, *_atlas, list.worldSpace ? 1.f : Screen::CanvasScale()};
+        DrawContext ctx{mesh, atlas, list.worldSpace ? 1.f : Screen::CanvasScale()};
         for (const Node& node : cn.nodes) {
             if (node.groups.alpha <= 0.f) continue;
             for (auto& c : node.object->Components())
@@ -236,7 +241,7 @@ void UiService::Draw(Renderer& renderer) {
         }
         if (!list.batches.empty()) renderer.SubmitCanvas(std::move(list));
     }
-    _atlas->Flush();
+    atlas.Flush();
 }
 
 } // namespace engine::ui

@@ -65,7 +65,7 @@ public:
     GameObject* Hovered() const;
     GameObject* Pressed() const;
 
-    GlyphAtlas& Atlas() { return *_atlas; }
+    GlyphAtlas& Atlas();
 
 private:
     void RoutePointer();
