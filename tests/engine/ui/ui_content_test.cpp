@@ -4,7 +4,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/scripted_input.h"
+#include "engine/render/image.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -16,6 +18,8 @@
 #include "temp_content.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace engine;
 using namespace engine::ui;
@@ -41,7 +45,7 @@ constexpr const char* kScene = R"({"objects": [
         {"name": "Close", "components": [
            {"$type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
             "sizeDelta": [300, 100], "anchoredPosition": [50, 50]},
-           {"$type": "Image"},
+           {"$type": "Image", "sprite": "images/dot.png"},
            {"$type": "Button", "pressedColor": [0.5, 0.5, 0.5],
             "onClick": [{"target": {"ref": "Hud/Popup"}, "component": "CanvasGroup", "method": "SetAlpha", "arg": 1.0}]}]},
         {"name": "Sound", "components": [
@@ -56,7 +60,11 @@ constexpr const char* kScene = R"({"objects": [
 
 TEST(UiContent, ComponentsReadTheirAuthoredFieldsAndClickListsCallTheirTargets) {
     TempContent content;
+    std::filesystem::create_directories(content.Root() / "images");
     content.Write("scenes/Ui.json", kScene);
+    std::string error;
+    ASSERT_TRUE(WritePng(engine::Image{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}}, (content.Root() / "images/dot.png").string(), error))
+        << error;
     Screen::SetHeadlessSize(Vec2(540, 960));
     World world;
     LogCapture log;
@@ -93,6 +101,9 @@ TEST(UiContent, ComponentsReadTheirAuthoredFieldsAndClickListsCallTheirTargets) 
 
     auto* close = world.FindObject("Hud/Popup/Close")->GetComponent<Button>();
     EXPECT_EQ(close->PressedColor(), (Color{0.5f, 0.5f, 0.5f, 1}));
+    const Texture* sprite = close->GetComponent<ui::Image>()->Sprite();
+    ASSERT_NE(sprite, nullptr) << "the sprite is the PNG asset";
+    EXPECT_EQ(sprite->Width(), 2);
     ScriptedInput::Of(world).Tap({200, 150}); // the Close button's centre, in reference units
     while (!ScriptedInput::Of(world).IsIdle()) world.Frame();
     EXPECT_EQ(group->Alpha(), 1.f) << "the authored click called CanvasGroup.SetAlpha(1)";
