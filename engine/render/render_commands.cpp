@@ -1,6 +1,7 @@
 #include "engine/render/render_commands.h"
 
 #include "engine/console/console.h"
+#include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 
@@ -13,6 +14,12 @@ void Screenshot(const RestOfLine& path) {
     std::string error;
     if (!Renderer::Of(World::Current()).Screenshot(path.text, error)) throw CommandError(error);
 }
+
+// The game registers them at start-up (tests call RegisterRenderCommands themselves).
+[[maybe_unused]] const bool g_atStartup = [] {
+    Application::AddStartupHook(Application::StartupPhase::BeforeFirstScene, RegisterRenderCommands);
+    return true;
+}();
 
 } // namespace
 

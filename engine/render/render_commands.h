@@ -3,7 +3,7 @@
 
 namespace engine {
 
-// Registers the commands (the application calls it once at start-up, after the console exists).
+// Registered by a start-up hook (Application::StartupPhase::BeforeFirstScene).
 void RegisterRenderCommands();
 
 } // namespace engine
