@@ -38,6 +38,11 @@ void Collider::SetIsTrigger(bool trigger) {
     if (world && IsActiveAndEnabled()) world->Internals().Add(*this);
 }
 
+Rigidbody* Collider::AttachedRigidbody() const {
+    if (_physics.world) _physics.world->Internals().Flush(); // bodies added since are counted
+    return _physics.body;
+}
+
 PhysicsMaterial* Collider::Material() const { return _material.Get(); }
 void Collider::SetMaterial(PhysicsMaterial* material) { _material.Reset(material); }
 

@@ -57,7 +57,7 @@ class Collider : public Behaviour {
     PhysicsMaterial* Material() const;
     void SetMaterial(PhysicsMaterial* material);
     // The body it belongs to, or nullptr for a static collider (or one out of the scene).
-    Rigidbody* AttachedRigidbody() const { return _physics.body; }
+    Rigidbody* AttachedRigidbody() const;
 
 protected:
     Collider() = default;

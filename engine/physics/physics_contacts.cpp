@@ -23,7 +23,7 @@ bool IsTriggerObject(const btCollisionObject* o) {
 // Velocity of the collider's body at a world point: dynamic bodies as the step found them,
 // kinematic ones with the motion of this step.
 Vec3 VelocityAt(const Collider& c, const Vec3& point) {
-    const Rigidbody* body = c.AttachedRigidbody();
+    const Rigidbody* body = PhysicsAccess::Of(c).body;
     if (!body) return Vec3(0);
     const RigidbodyState& s = PhysicsAccess::Of(*body);
     bool kinematic = s.body->isStaticOrKinematicObject();
@@ -149,7 +149,7 @@ void PhysicsWorld::Impl::Deliver(const PendingContact& e, bool toA, const Collid
 
     size_t receiverBase = receivers.size();
     AddReceivers(self->gameObject());
-    if (Rigidbody* body = self->AttachedRigidbody(); body && &body->gameObject() != &self->gameObject())
+    if (Rigidbody* body = PhysicsAccess::Of(*self).body; body && &body->gameObject() != &self->gameObject())
         AddReceivers(body->gameObject());
     size_t receiverEnd = receivers.size();
 
@@ -157,7 +157,7 @@ void PhysicsWorld::Impl::Deliver(const PendingContact& e, bool toA, const Collid
     size_t pointBase = receiverPoints.size();
     if (!r.trigger) {
         collision.collider = other;
-        collision.rigidbody = other->AttachedRigidbody();
+        collision.rigidbody = PhysicsAccess::Of(*other).body;
         collision.thisCollider = self;
         collision.relativeVelocity = toA ? r.relativeVelocity : -r.relativeVelocity;
         collision.impulse = toA ? r.impulse : -r.impulse;

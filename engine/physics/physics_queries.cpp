@@ -21,7 +21,7 @@ struct QueryFilter {
                       (triggers == QueryTriggerInteraction::UseGlobal && PhysicsSettings::QueriesHitTriggers())) {}
 
     bool Accept(const Collider* c) const {
-        return c && ((mask >> PhysicsAccess::Of(*c).layer) & 1u) && (hitTriggers || !c->IsTrigger());
+        return c && ((mask >> LayerOf(*c)) & 1u) && (hitTriggers || !c->IsTrigger());
     }
     // A quick test before the narrow phase: a body's parts are tested one by one later.
     bool MayAccept(const btBroadphaseProxy* proxy) const {
@@ -49,7 +49,7 @@ public:
         }
         RaycastHit& hit = _hits[_count++];
         hit.collider = c;
-        hit.rigidbody = c->AttachedRigidbody();
+        hit.rigidbody = PhysicsAccess::Of(*c).body;
         hit.transform = &c->transform();
         hit.point = point;
         hit.normal = normal;
@@ -196,7 +196,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     w.dynamics.rayTest(ToBt(origin), ToBt(to), cb);
     if (!cb.collider) return false;
     hit.collider = cb.collider;
-    hit.rigidbody = cb.collider->AttachedRigidbody();
+    hit.rigidbody = PhysicsAccess::Of(*cb.collider).body;
     hit.transform = &cb.collider->transform();
     hit.point = origin + (to - origin) * cb.m_closestHitFraction;
     hit.normal = cb.normal;

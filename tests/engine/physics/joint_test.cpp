@@ -63,6 +63,20 @@ TEST_F(JointTest, AFiveBoneChainFallsSettlesAndHoldsTogether) {
     }
 }
 
+TEST_F(JointTest, DestroyingAJoinedBoneLeavesTheRestSimulating) {
+    Ground();
+    Rigidbody* a = Bone("A", Vec3(0, 1, 0), 0.8f);
+    Rigidbody* b = Bone("B", Vec3(0.8f, 1, 0), 0.8f);
+    Rigidbody* c = Bone("C", Vec3(1.6f, 1, 0), 0.8f);
+    Join(b, a, Vec3(-0.4f, 0, 0), -20, 20, 30);
+    Join(c, b, Vec3(-0.4f, 0, 0), -20, 20, 30);
+    Steps(5);
+    world.DestroyImmediate(&b->gameObject());
+    Steps(100);
+    EXPECT_LT(a->transform().Position().y, 0.2f);
+    EXPECT_LT(c->transform().Position().y, 0.2f);
+}
+
 struct TwistCase {
     const char* name;
     float spin; // radians per second about the twist axis, kept up every step

@@ -123,6 +123,38 @@ TEST_F(RigidbodyTest, ChildCollidersAreOneBodyCentredOnTheirMass) {
     EXPECT_NEAR(root->transform().Find("Right")->Position().y, 0.5f, 0.03f);
 }
 
+TEST_F(RigidbodyTest, CollidersBelongToTheNearestBodyAboveThem) {
+    GameObject* crate = Object("Crate", Vec3(0, 10, 0));
+    Box(crate, Vec3(1));
+    Steps(5);
+    EXPECT_EQ(crate->transform().Position().y, 10.f); // static without a body
+    Rigidbody* body = Body(crate);
+    EXPECT_EQ(crate->GetComponent<Collider>()->AttachedRigidbody(), body);
+    Steps(5);
+    EXPECT_LT(crate->transform().Position().y, 10.f);
+
+    // A static collider moved under the body becomes one of its parts.
+    GameObject* lid = Object("Lid", Vec3(20, 0, 0));
+    BoxCollider* lidBox = Box(lid, Vec3(1, 0.2f, 1));
+    lid->transform().SetParent(&crate->transform(), false);
+    lid->transform().SetLocalPosition(Vec3(0, 0.6f, 0));
+    Steps(1);
+    EXPECT_EQ(lidBox->AttachedRigidbody(), body);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics().Raycast(crate->transform().Position() + Vec3(0, 5, 0), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider, lidBox);
+    EXPECT_EQ(hit.rigidbody, body);
+
+    // Without the body they are static again, where they were.
+    world.DestroyImmediate(body);
+    Vec3 at = crate->transform().Position();
+    Steps(5);
+    EXPECT_EQ(crate->transform().Position(), at);
+    EXPECT_EQ(lidBox->AttachedRigidbody(), nullptr);
+    ASSERT_TRUE(Physics().Raycast(at + Vec3(0, 5, 0), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider, lidBox);
+}
+
 TEST_F(RigidbodyTest, AKinematicBodyMovedByItsTransformPushesDynamicBodies) {
     Ground();
     GameObject* pusher = Object("Pusher", Vec3(-2, 0.5f, 0));
