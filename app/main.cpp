@@ -29,10 +29,16 @@ std::unique_ptr<engine::Clock> MakeClock(const app::Options& o) {
     return std::make_unique<engine::RealClock>();
 }
 
+// A headless run that takes pictures (--screenshot, or the screenshot command in its script)
+// draws offscreen; any other headless run has no GL at all.
+bool TakesPictures(const app::Options& o) {
+    return !o.screenshot.empty() || o.exec.find("screenshot") != std::string::npos;
+}
+
 bool StartPlatform(const app::Options& o) {
     engine::PlatformOptions p;
-    p.headless = o.headless && o.screenshot.empty();
-    p.offscreen = o.headless && !o.screenshot.empty(); // draw without a display, for the picture
+    p.headless = o.headless && !TakesPictures(o);
+    p.offscreen = o.headless && TakesPictures(o);
     if (p.headless) return true;
     return engine::Platform::Instance().Start(p);
 }
