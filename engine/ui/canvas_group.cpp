@@ -21,8 +21,9 @@ void CanvasGroup::Reflect(reflect::TypeBuilder<CanvasGroup>& t) {
 
 GroupState ApplyGroups(GroupState state, const GameObject& object) {
     for (auto& c : object.Components()) {
-        if (typeid(*c) != typeid(CanvasGroup)) continue; // see exact_component.h
-        auto* g = static_cast<const CanvasGroup*>(c.get());
+        const Component& component = *c;
+        if (typeid(component) != typeid(CanvasGroup)) continue; // exact type: see exact_component.h
+        auto* g = static_cast<const CanvasGroup*>(&component);
         if (!g->IsEnabled()) continue;
         if (g->IgnoreParentGroups()) state = GroupState{};
         state.alpha *= g->Alpha();

@@ -11,8 +11,10 @@ namespace engine::ui {
 template <class T>
 T* ExactComponent(const GameObject& object) {
     static_assert(std::is_final_v<T>, "only a final type has no subclasses to miss");
-    for (auto& c : object.Components())
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    for (auto& c : object.Components()) {
+        Component& component = *c;
+        if (typeid(component) == typeid(T)) return static_cast<T*>(&component);
+    }
     return nullptr;
 }
 
