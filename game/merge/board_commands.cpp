@@ -41,7 +41,7 @@ MergeBoard& Board() {
 }
 
 WeaponTypesConfig& Config() {
-    WeaponTypesConfig* config = LoadWeaponTypesConfig();
+    WeaponTypesConfig* config = WeaponTypesConfig::InstanceOrNull();
     if (!config) throw CommandError("the weapon types configuration cannot be loaded");
     return *config;
 }

@@ -17,7 +17,7 @@ void DebugCommands::Reflect(engine::reflect::TypeBuilder<DebugCommands>& t) {
 }
 
 void DebugCommands::SpawnWeaponOnGrid() {
-    const WeaponTypesConfig* config = LoadWeaponTypesConfig();
+    const WeaponTypesConfig* config = WeaponTypesConfig::InstanceOrNull();
     if (!config) return;
     Weapon* weapon =
         config->SpawnWeapon(config->GetWeaponConfigWithChance(_weaponType, 1), &transform());

@@ -22,7 +22,7 @@ void MergeBoard::Reflect(engine::reflect::TypeBuilder<MergeBoard>& t) {
 }
 
 void MergeBoard::Init(IWeaponsManager* weaponsManager) {
-    _config.Reset(LoadWeaponTypesConfig());
+    _config.Reset(WeaponTypesConfig::InstanceOrNull());
     for (const auto& slot : _weaponSlots)
         if (WeaponSlot* s = slot.Get()) s->Init(this, weaponsManager);
 }

@@ -15,7 +15,7 @@ void WeaponMergeGrid::Reflect(engine::reflect::TypeBuilder<WeaponMergeGrid>&) {}
 
 void WeaponMergeGrid::Awake() {
     MergeGrid::Awake();
-    _weaponTypesConfig.Reset(LoadWeaponTypesConfig());
+    _weaponTypesConfig.Reset(WeaponTypesConfig::InstanceOrNull());
 }
 
 bool WeaponMergeGrid::ReachMaxLevel(const MergeEntity& entity) const {

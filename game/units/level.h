@@ -6,6 +6,9 @@
 
 namespace game {
 
+class MergeBoard;
+class WeaponConfig;
+
 class Level : public engine::Behaviour {
     MA_TYPE(Level)
     void Init();
@@ -15,6 +18,9 @@ class Level : public engine::Behaviour {
     void InvokeLoseState();
 
 private:
+    engine::Ref<MergeBoard> _mergeBoard;
+    engine::Ref<WeaponConfig> _weaponInLeftHand;
+    engine::Ref<WeaponConfig> _weaponInRightHand;
     bool _initialized = false;
 };
 

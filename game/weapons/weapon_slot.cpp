@@ -23,7 +23,7 @@ void WeaponSlot::Init(MergeBoard* mergeBoard, IWeaponsManager* weaponsManager) {
     _mergeBoard.Reset(mergeBoard);
     _weaponsManager = weaponsManager;
     _weaponsManagerLife.Reset(dynamic_cast<engine::Object*>(weaponsManager));
-    _weaponTypesConfig.Reset(LoadWeaponTypesConfig());
+    _weaponTypesConfig.Reset(WeaponTypesConfig::InstanceOrNull());
 }
 
 IWeaponsManager* WeaponSlot::Manager() const {

@@ -28,16 +28,6 @@ void WeaponTypesConfig::Reflect(engine::reflect::TypeBuilder<WeaponTypesConfig>&
         .Field("_weaponConfigPresets", &WeaponTypesConfig::_weaponConfigPresets);
 }
 
-WeaponTypesConfig* LoadWeaponTypesConfig() {
-    try {
-        return WeaponTypesConfig::Instance();
-    } catch (const ConfigLookupError& e) {
-        // Reported by the look-up's message; the board then works without weapon rules.
-        engine::Log::Error("{}", e.what());
-        return nullptr;
-    }
-}
-
 const char* WeaponTypeName(WeaponType type) {
     switch (type) {
     case WeaponType::Axes: return "Axes";

@@ -63,9 +63,6 @@ private:
     mutable std::set<std::string> _reportedErrors;
 };
 
-// The configuration, or none (with the look-up error logged) when it cannot be loaded.
-WeaponTypesConfig* LoadWeaponTypesConfig();
-
 const char* WeaponTypeName(WeaponType type);
 
 } // namespace game

@@ -1,5 +1,6 @@
 // A loaded level driven through the console and the scripted pointer, as automation does.
 #include "game/merge/board_commands.h"
+#include "game/merge/drag_object.h"
 #include "game/merge/merge_board.h"
 #include "game/merge/merge_grid.h"
 #include "game/merge/merge_tile.h"
@@ -15,6 +16,7 @@
 #include "engine/input/input_service.h"
 #include "engine/scene/scene_manager.h"
 #include "game/flow/object_config.h"
+#include "game/units/level.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,20 @@ TEST_F(LoadedLevel, AReceivedWeaponFliesToItsTile) {
     EXPECT_NE(w->transform().Parent(), &occupied[0]->transform());
     world.RunSeconds(3);
     EXPECT_EQ(w->transform().Parent(), &occupied[0]->transform());
+}
+
+TEST_F(LoadedLevel, TheLevelPutsItsStartingWeaponsInTheHandSlots) {
+    auto* level = world.FindObjectOfType<Level>();
+    ASSERT_NE(level, nullptr);
+    level->Init();
+    const Weapon* left = board->GetSlot(WeaponPlacement::LeftHand)->CurrentWeapon();
+    const Weapon* right = board->GetSlot(WeaponPlacement::RightHand)->CurrentWeapon();
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(left->WeaponConfig()->Name(), "Axes1");
+    EXPECT_EQ(right->WeaponConfig()->Name(), "Sword1");
+    EXPECT_FALSE(left->MergeLogic()->Drag()->Active());
+    EXPECT_TRUE(board->Grid()->GetAllOccupiedTiles().empty());
 }
 
 TEST_F(LoadedLevel, BadArgumentsFailWithAMessage) {
