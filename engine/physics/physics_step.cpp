@@ -3,6 +3,7 @@
 #include "engine/physics/physics_internal.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -21,11 +22,11 @@ bool SamePlacement(const Vec3& p0, const Quat& q0, const Vec3& p1, const Quat& q
 
 void PhysicsWorld::Impl::Step(float dt) {
     if (dt <= 0) return;
+    Flush();
     if (dt != dampingStep) {
-        dampingStep = dt;
+        dampingStep = dt; // drag is converted for the step length
         for (Rigidbody* b : bodies) ApplyMotionSettings(*b);
     }
-    Flush();
     SyncColliders(false);
     Flush();
     SyncBodies(false);
