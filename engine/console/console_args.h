@@ -57,7 +57,8 @@ std::string ArgName() {
 
 template <class T>
 std::string Usage() {
-    return IsOptional<T>::value ? "[" + ArgName<T>() + "]" : "<" + ArgName<T>() + ">";
+    // fmt rather than operator+ chains, which trip a false -Wrestrict in optimised GCC 12 builds.
+    return fmt::format(IsOptional<T>::value ? "[{}]" : "<{}>", ArgName<T>());
 }
 
 template <class T>
@@ -169,7 +170,7 @@ void PrintResult(const R& value) {
 template <class Tuple, size_t... I>
 std::string UsageOf(std::index_sequence<I...>) {
     std::string usage;
-    ((usage += (I ? " " : "") + Usage<std::tuple_element_t<I, Tuple>>()), ...);
+    ((usage.append(I ? " " : "").append(Usage<std::tuple_element_t<I, Tuple>>())), ...);
     return usage;
 }
 
