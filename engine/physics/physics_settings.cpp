@@ -1,5 +1,6 @@
 #include "engine/physics/physics_settings.h"
 
+#include "engine/assets/content.h"
 #include "engine/core/log.h"
 
 #include <nlohmann/json.hpp>
@@ -133,8 +134,7 @@ bool PhysicsSettings::Load(const std::string& path) {
 
 void PhysicsSettings::EnsureLoaded() {
     if (State().loaded) return;
-    const char* root = std::getenv("MA_CONTENT_DIR");
-    Load(std::string(root && *root ? root : "content") + "/physics.json");
+    Load(Content::FullPath("physics.json").string());
 }
 
 void PhysicsSettings::Reset() {

@@ -18,7 +18,7 @@ public:
     // Reads a settings file over the built-in values. Every fault is logged with the file and the
     // key; the faulty entry is skipped and the rest still applies. False when anything was wrong.
     static bool Load(const std::string& path);
-    // Loads physics.json from the content root (MA_CONTENT_DIR, else ./content) unless settings
+    // Loads physics.json from the content folder (engine::Content::Root) unless settings
     // were loaded (or reset) already; the first look-up calls it.
     static void EnsureLoaded();
     // Back to the built-in values, without reading the content file (tests).
