@@ -1,5 +1,6 @@
 #include "engine/core/world.h"
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/tasks/scheduler.h"
 
@@ -9,7 +10,14 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
+
+template <class F>
+void Guarded(const char* what, const Object* owner, F&& call) {
+    GuardedCall(what, owner, std::forward<F>(call));
 }
+
+const Object* OwnerOf(const Component* c) { return c->GetGameObject(); }
+} // namespace
 
 // ---------------------------------------------------------------- construction
 
@@ -61,7 +69,7 @@ void World::Tick(double unscaledDt) {
     size_t count = _active.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = _active[i];
-        if (b && b->_started && b->_enabled) b->Update();
+        if (b && b->_started && b->_enabled) Guarded("Update", OwnerOf(b), [b] { b->Update(); });
     }
     _tasks->ResumeAll();
     RunTimers();
@@ -70,7 +78,7 @@ void World::Tick(double unscaledDt) {
     count = _active.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = _active[i];
-        if (b && b->_started && b->_enabled) b->LateUpdate();
+        if (b && b->_started && b->_enabled) Guarded("LateUpdate", OwnerOf(b), [b] { b->LateUpdate(); });
     }
     RunHooks(Phase::Render);
     ProcessDestroys();
@@ -94,7 +102,7 @@ void World::FixedSteps() {
         size_t count = _active.size();
         for (size_t i = 0; i < count; ++i) {
             Behaviour* b = _active[i];
-            if (b && b->_started && b->_enabled) b->FixedUpdate();
+            if (b && b->_started && b->_enabled) Guarded("FixedUpdate", OwnerOf(b), [b] { b->FixedUpdate(); });
         }
         RunHooks(Phase::Physics);
         _time.inFixedStep = false;
@@ -108,7 +116,7 @@ void World::RunStarts() {
         b->_startQueued = false;
         if (b->_started || !b->IsActiveAndEnabled()) continue;
         b->_started = true;
-        b->Start();
+        Guarded("Start", OwnerOf(b), [b] { b->Start(); });
     }
     _startQueue.clear();
 }
@@ -132,7 +140,7 @@ void World::RunHooks(Phase phase) {
     for (size_t i = 0; i < _hooks.size(); ++i) {
         if (_hooks[i].phase != phase || !_hooks[i].fn) continue;
         auto fn = _hooks[i].fn; // hooks may be added while one runs
-        fn();
+        Guarded("an engine hook", nullptr, fn);
     }
 }
 
@@ -165,7 +173,7 @@ void World::RunTimers() {
         if (now + 1e-9 < t.due) continue;
         auto fn = std::move(t.fn);
         t.fn = nullptr;
-        fn();
+        Guarded("a timer", nullptr, fn);
     }
     std::erase_if(_timers, [](const Timer& t) { return !t.fn; });
 }
@@ -286,7 +294,7 @@ void World::ActivateTree(GameObject* root) {
 void World::AwakeComponent(Component& c) {
     if (c._awoken) return;
     c._awoken = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) b->Awake();
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) Guarded("Awake", OwnerOf(b), [b] { b->Awake(); });
 }
 
 void World::Activate(Behaviour& b) {
@@ -299,7 +307,7 @@ void World::Activate(Behaviour& b) {
         b._startQueued = true;
         _startQueue.emplace_back(&b);
     }
-    b.OnEnable();
+    Guarded("OnEnable", OwnerOf(&b), [&b] { b.OnEnable(); });
 }
 
 void World::Deactivate(Behaviour& b) {
@@ -308,7 +316,7 @@ void World::Deactivate(Behaviour& b) {
         _activeHasHoles = true;
         b._inActiveList = false;
     }
-    b.OnDisable();
+    Guarded("OnDisable", OwnerOf(&b), [&b] { b.OnDisable(); });
 }
 
 void World::OnActiveChanged(GameObject& o, bool nowActive) {
@@ -431,7 +439,7 @@ void World::DeleteObjects(std::vector<GameObject*>& all) {
             if (c._destroyed) continue;
             c._destroyed = true;
             auto* b = dynamic_cast<Behaviour*>(&c);
-            if (b && c._awoken) b->OnDestroy();
+            if (b && c._awoken) Guarded("OnDestroy", OwnerOf(b), [b] { b->OnDestroy(); });
         }
     if (all.empty()) return;
     GameObject* root = all.front();
@@ -471,7 +479,7 @@ void World::DestroyImmediate(Component* component) {
     }
     if (!component->_destroyed) {
         component->_destroyed = true;
-        if (b && component->_awoken) b->OnDestroy();
+        if (b && component->_awoken) Guarded("OnDestroy", OwnerOf(b), [b] { b->OnDestroy(); });
     }
     auto& list = o._components;
     auto it = std::find_if(list.begin(), list.end(),

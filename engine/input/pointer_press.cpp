@@ -2,6 +2,7 @@
 // through the pointer calls OnPointerDown on the behaviours of the collider's object, then on
 // those of its rigid body's object when that is another one.
 #include "engine/core/game_object.h"
+#include "engine/core/guard.h"
 #include "engine/input/input_service.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -36,7 +37,8 @@ void InputService::PressColliderUnderPointer() {
     if (hit.rigidbody && &hit.rigidbody->gameObject() != &own) CollectBehaviours(hit.rigidbody->gameObject(), receivers);
     // Earlier receivers may deactivate or destroy later ones.
     for (auto& ref : receivers)
-        if (Behaviour* b = ref.Get(); b && b->IsActiveAndEnabled()) b->OnPointerDown();
+        if (Behaviour* b = ref.Get(); b && b->IsActiveAndEnabled())
+            GuardedCall("OnPointerDown", b->GetGameObject(), [b] { b->OnPointerDown(); });
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 // compared with the previous step's (enter, stay, exit) and delivered to the behaviours of both
 // sides' objects and their bodies' objects. A collider leaving the scene ends its pairs at once.
 #include "engine/core/game_object.h"
+#include "engine/core/guard.h"
 #include "engine/physics/physics_internal.h"
 
 #include <algorithm>
@@ -175,17 +176,19 @@ void PhysicsWorld::Impl::Deliver(const PendingContact& e, bool toA, const Collid
     for (size_t k = receiverBase; k < receiverEnd && live(); ++k) {
         Behaviour* b = receivers[k].Get();
         if (!b) continue;
-        switch (e.type) {
-        case ContactEvent::Enter:
-            r.trigger ? b->OnTriggerEnter(*other) : b->OnCollisionEnter(collision);
-            break;
-        case ContactEvent::Stay:
-            r.trigger ? b->OnTriggerStay(*other) : b->OnCollisionStay(collision);
-            break;
-        case ContactEvent::Exit:
-            r.trigger ? b->OnTriggerExit(*other) : b->OnCollisionExit(collision);
-            break;
-        }
+        GuardedCall("a contact callback", b->GetGameObject(), [&] {
+            switch (e.type) {
+            case ContactEvent::Enter:
+                r.trigger ? b->OnTriggerEnter(*other) : b->OnCollisionEnter(collision);
+                break;
+            case ContactEvent::Stay:
+                r.trigger ? b->OnTriggerStay(*other) : b->OnCollisionStay(collision);
+                break;
+            case ContactEvent::Exit:
+                r.trigger ? b->OnTriggerExit(*other) : b->OnCollisionExit(collision);
+                break;
+            }
+        });
     }
     receivers.resize(receiverBase);
     receiverPoints.resize(pointBase);

@@ -1,7 +1,9 @@
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,18 @@ TEST_F(LifecycleTest, BehaviourDestroyedDuringUpdateStillFinishesTheFrame) {
     EXPECT_EQ(world.ObjectCount(), 0u);
     EXPECT_EQ(g_calls.back(), "p.OnDestroy");
     (void)p;
+}
+
+TEST_F(LifecycleTest, AThrowingCallbackIsReportedAndTheFrameGoesOn) {
+    struct Thrower : Behaviour {
+        void Update() override { throw std::runtime_error("broken content"); }
+    };
+    LogCapture log;
+    world.CreateObject("bad")->AddComponent<Thrower>();
+    Probe* p = world.CreateObject("good")->AddComponent<Probe>();
+    world.RunFrames(2);
+    EXPECT_EQ(p->updates, 2);
+    EXPECT_TRUE(log.Contains("Update of 'bad' failed: broken content"));
 }
 
 } // namespace
