@@ -49,6 +49,23 @@ void BM_PlainVirtualLoop10k(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVirtualLoop10k);
 
+// The same calls with each object among allocations the size of an object and its transform,
+// as the world's behaviours are: what is left of the difference is the engine's own work.
+void BM_PlainVirtualLoop10kScattered(benchmark::State& state) {
+    std::vector<std::unique_ptr<Plain>> items;
+    std::vector<std::unique_ptr<char[]>> neighbours;
+    for (int i = 0; i < COUNT; ++i) {
+        neighbours.push_back(std::make_unique<char[]>(sizeof(GameObject)));
+        neighbours.push_back(std::make_unique<char[]>(sizeof(Transform)));
+        items.push_back(std::make_unique<PlainCounter>());
+    }
+    for (auto _ : state) {
+        for (auto& p : items) p->Update();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainVirtualLoop10kScattered);
+
 Task EveryFrame(int& n) {
     while (true) {
         ++n;

@@ -3,8 +3,10 @@
 #pragma once
 #include "engine/core/object.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -74,6 +76,16 @@ public:
     // The primary pointer was pressed over this object's collider.
     virtual void OnPointerDown() {}
 
+    // The per-frame callbacks a type overrides; the frame loop calls only those. Objects made
+    // by AddComponent<T> or from content know theirs; others get every callback.
+    enum Callbacks : uint8_t { UPDATE = 1, FIXED_UPDATE = 2, LATE_UPDATE = 4, ALL_CALLBACKS = 7 };
+    template <class T>
+    static constexpr uint8_t CallbacksOf();
+    void SetCallbacks(uint8_t mask) {
+        if (!_inActiveList) _callbacks = mask; // fixed once the world lists it
+    }
+    uint8_t GetCallbacks() const { return _callbacks; }
+
     // Runs the task's first step now; later steps resume each frame until it ends.
     TaskHandle StartTask(Task task);
     void StopTask(TaskHandle handle);
@@ -86,7 +98,35 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _inActiveList = false;
-    size_t _activeIndex = 0;
+    uint8_t _callbacks = ALL_CALLBACKS;
+    std::array<size_t, 3> _listIndex{}; // where it sits in the world's Update, FixedUpdate, LateUpdate lists
 };
+
+namespace detail {
+// A member that is not accessible from here counts as overridden, which is always safe.
+template <class T>
+consteval bool OverridesUpdate() {
+    if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+    else return true;
+}
+template <class T>
+consteval bool OverridesFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; })
+        return !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
+    else return true;
+}
+template <class T>
+consteval bool OverridesLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; })
+        return !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+    else return true;
+}
+} // namespace detail
+
+template <class T>
+constexpr uint8_t Behaviour::CallbacksOf() {
+    return uint8_t((detail::OverridesUpdate<T>() ? UPDATE : 0) | (detail::OverridesFixedUpdate<T>() ? FIXED_UPDATE : 0) |
+                   (detail::OverridesLateUpdate<T>() ? LATE_UPDATE : 0));
+}
 
 } // namespace engine

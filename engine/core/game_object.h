@@ -37,7 +37,9 @@ public:
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        if constexpr (std::is_base_of_v<Behaviour, T>) component->SetCallbacks(Behaviour::CallbacksOf<T>());
+        return static_cast<T*>(AddComponent(std::move(component)));
     }
     Component* AddComponent(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
@@ -100,6 +102,7 @@ private:
     bool _destroyRequested = false;
     bool _constructing = false; // built by a loader: lifecycle waits for the whole tree
     Scene* _scene = nullptr;
+    size_t _poolIndex = 0; // in the world's list of objects
 };
 
 template <class T>

@@ -17,6 +17,9 @@ void Guarded(const char* what, const Object* owner, F&& call) {
 }
 
 const Object* OwnerOf(const Component* c) { return c->GetGameObject(); }
+
+// The callback each of the world's lists is for, by ListIndex.
+constexpr uint8_t LIST_FLAGS[] = {Behaviour::UPDATE, Behaviour::FIXED_UPDATE, Behaviour::LATE_UPDATE};
 } // namespace
 
 // ---------------------------------------------------------------- construction
@@ -66,27 +69,34 @@ void World::Tick(double unscaledDt) {
     RunHooks(Phase::Pointer);
     RunStarts();
 
-    size_t count = _active.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = _active[i];
-        if (b && b->_started && b->_enabled) Guarded("Update", OwnerOf(b), [b] { b->Update(); });
-    }
+    RunCallbacks(UPDATE_LIST, "Update", &Behaviour::Update);
     _tasks->ResumeAll();
     RunTimers();
     RunHooks(Phase::Tweens);
     RunHooks(Phase::Animation);
-    count = _active.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = _active[i];
-        if (b && b->_started && b->_enabled) Guarded("LateUpdate", OwnerOf(b), [b] { b->LateUpdate(); });
-    }
+    RunCallbacks(LATE_LIST, "LateUpdate", &Behaviour::LateUpdate);
     RunHooks(Phase::Render);
     ProcessDestroys();
     RunHooks(Phase::EndOfFrame);
-    if (_activeHasHoles) {
-        std::erase(_active, nullptr);
-        for (size_t i = 0; i < _active.size(); ++i) _active[i]->_activeIndex = i;
-        _activeHasHoles = false;
+    CompactLists();
+}
+
+void World::RunCallbacks(ListIndex list, const char* what, void (Behaviour::*callback)()) {
+    auto& items = _lists[list].items;
+    size_t count = items.size(); // behaviours enabled during the loop wait for the next frame
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = items[i];
+        if (b && b->_started && b->_enabled) Guarded(what, OwnerOf(b), [b, callback] { (b->*callback)(); });
+    }
+}
+
+void World::CompactLists() {
+    for (size_t l = 0; l < _lists.size(); ++l) {
+        CallbackList& list = _lists[l];
+        if (!list.holes) continue;
+        std::erase(list.items, nullptr);
+        for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->_listIndex[l] = i;
+        list.holes = false;
     }
 }
 
@@ -99,11 +109,7 @@ void World::FixedSteps() {
         _fixedAccumulator -= step;
         _time.fixedTime += step;
         _time.inFixedStep = true;
-        size_t count = _active.size();
-        for (size_t i = 0; i < count; ++i) {
-            Behaviour* b = _active[i];
-            if (b && b->_started && b->_enabled) Guarded("FixedUpdate", OwnerOf(b), [b] { b->FixedUpdate(); });
-        }
+        RunCallbacks(FIXED_LIST, "FixedUpdate", &Behaviour::FixedUpdate);
         RunHooks(Phase::Physics);
         _time.inFixedStep = false;
     }
@@ -269,6 +275,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent, Scene* scen
                                 bool deferLifecycle) {
     _objects.push_back(std::make_unique<GameObject>(std::move(name), *this));
     GameObject* o = _objects.back().get();
+    o->_poolIndex = _objects.size() - 1;
     o->_constructing = deferLifecycle || (parent && parent->gameObject()._constructing);
     if (parent) {
         o->_scene = parent->gameObject()._scene;
@@ -300,8 +307,11 @@ void World::AwakeComponent(Component& c) {
 void World::Activate(Behaviour& b) {
     if (!b._inActiveList) {
         b._inActiveList = true;
-        b._activeIndex = _active.size();
-        _active.push_back(&b);
+        for (size_t l = 0; l < _lists.size(); ++l) {
+            if (!(b._callbacks & LIST_FLAGS[l])) continue;
+            b._listIndex[l] = _lists[l].items.size();
+            _lists[l].items.push_back(&b);
+        }
     }
     if (!b._started && !b._startQueued) {
         b._startQueued = true;
@@ -312,8 +322,11 @@ void World::Activate(Behaviour& b) {
 
 void World::Deactivate(Behaviour& b) {
     if (b._inActiveList) {
-        _active[b._activeIndex] = nullptr;
-        _activeHasHoles = true;
+        for (size_t l = 0; l < _lists.size(); ++l) {
+            if (!(b._callbacks & LIST_FLAGS[l])) continue;
+            _lists[l].items[b._listIndex[l]] = nullptr;
+            _lists[l].holes = true;
+        }
         b._inActiveList = false;
     }
     Guarded("OnDisable", OwnerOf(&b), [&b] { b.OnDisable(); });
@@ -453,12 +466,10 @@ void World::DeleteObjects(std::vector<GameObject*>& all) {
         o->_transform->_parent = nullptr;
         // Free components newest first, the Transform last.
         while (o->_components.size() > 1) o->_components.pop_back();
-        auto found = std::find_if(_objects.begin(), _objects.end(),
-                                  [&](const auto& p) { return p.get() == o; });
-        if (found != _objects.end()) {
-            std::swap(*found, _objects.back());
-            _objects.pop_back();
-        }
+        size_t at = o->_poolIndex;
+        std::swap(_objects[at], _objects.back());
+        _objects[at]->_poolIndex = at;
+        _objects.pop_back();
     }
 }
 

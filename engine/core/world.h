@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -179,8 +180,16 @@ private:
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _activeScene = nullptr;
     Scene* _dontDestroyScene = nullptr;
-    std::vector<Behaviour*> _active; // enabled behaviours on active objects, in activation order
-    bool _activeHasHoles = false;
+    // Enabled behaviours on active objects that have the callback, in activation order; removed
+    // ones leave a hole until the end of the frame.
+    struct CallbackList {
+        std::vector<Behaviour*> items;
+        bool holes = false;
+    };
+    enum ListIndex { UPDATE_LIST, FIXED_LIST, LATE_LIST };
+    void RunCallbacks(ListIndex list, const char* what, void (Behaviour::*callback)());
+    void CompactLists();
+    std::array<CallbackList, 3> _lists;
     std::vector<Ref<Behaviour>> _startQueue;
     std::vector<PendingDestroy> _destroyQueue;
     std::vector<Hook> _hooks;

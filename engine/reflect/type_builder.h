@@ -182,7 +182,11 @@ bool Register(std::string_view spelled, void (*reflect)(TypeBuilder<T>&), Creata
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         if (creatable == Creatable::Yes) {
             if constexpr (std::is_base_of_v<Component, T>)
-                setup.createComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+                setup.createComponent = [] {
+                    auto component = std::make_unique<T>();
+                    if constexpr (std::is_base_of_v<Behaviour, T>) component->SetCallbacks(Behaviour::CallbacksOf<T>());
+                    return std::unique_ptr<Component>(std::move(component));
+                };
             else
                 setup.createShared = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
         }

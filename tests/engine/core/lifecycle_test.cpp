@@ -190,6 +190,20 @@ TEST_F(LifecycleTest, BehaviourDestroyedDuringUpdateStillFinishesTheFrame) {
     (void)p;
 }
 
+TEST_F(LifecycleTest, OnlyOverriddenFrameCallbacksAreListed) {
+    struct UpdateOnly : Behaviour {
+        void Update() override {}
+    };
+    struct Inherits : Probe {};
+    EXPECT_EQ(Behaviour::CallbacksOf<UpdateOnly>(), Behaviour::UPDATE);
+    EXPECT_EQ(Behaviour::CallbacksOf<Inherits>(), Behaviour::ALL_CALLBACKS);
+    EXPECT_EQ(Behaviour::CallbacksOf<Behaviour>(), 0);
+    Inherits* p = world.CreateObject("o")->AddComponent<Inherits>();
+    world.RunSeconds(0.1);
+    EXPECT_EQ(p->fixedUpdates, 5);
+    EXPECT_EQ(p->lateUpdates, p->updates);
+}
+
 TEST_F(LifecycleTest, AThrowingCallbackIsReportedAndTheFrameGoesOn) {
     struct Thrower : Behaviour {
         void Update() override { throw std::runtime_error("broken content"); }
