@@ -8,30 +8,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/common/allocation_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <vector>
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-// The replaced new takes from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace engine {
 
@@ -123,13 +107,13 @@ struct Scene {
 
 void RunFrames(benchmark::State& state, int animators, int tweens) {
     Scene scene(animators, tweens);
-    uint64_t before = g_allocations.load();
+    uint64_t before = bench::AllocationCount().load();
     int64_t frames = 0;
     for (auto _ : state) {
         scene.world.Frame();
         ++frames;
     }
-    uint64_t allocations = g_allocations.load() - before;
+    uint64_t allocations = bench::AllocationCount().load() - before;
     state.counters["allocs_per_frame"] = double(allocations) / double(std::max<int64_t>(frames, 1));
 }
 
@@ -156,14 +140,14 @@ void BM_TweenChurn1000(benchmark::State& state) {
         Restart{&runner, &t}();
     }
     world.RunFrames(120);
-    uint64_t before = g_allocations.load();
+    uint64_t before = bench::AllocationCount().load();
     int64_t frames = 0;
     for (auto _ : state) {
         world.Frame();
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        double(g_allocations.load() - before) / double(std::max<int64_t>(frames, 1));
+        double(bench::AllocationCount().load() - before) / double(std::max<int64_t>(frames, 1));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // The scene: 31 units, each a kinematic capsule moved by setting its body's position every step,
 // two sphere triggers on its hands, and 11 kinematic ragdoll bones joined by character joints;
 // every step each hand sweeps a sphere up without length limit (62 sweeps).
+#include "bench/common/allocation_counter.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -12,35 +13,16 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 // ---------------------------------------------------------------- allocation counting
 
 namespace {
-std::atomic<long> g_allocations{0};
-
-void* CountedAlloc(size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* BulletAlloc(size_t size) {
-    ++g_allocations;
-    return std::malloc(size);
-}
+void* BulletAlloc(size_t size) { return bench::CountedMalloc(size); }
 void BulletFree(void* p) { std::free(p); }
 } // namespace
-
-void* operator new(size_t size) { return CountedAlloc(size); }
-void* operator new[](size_t size) { return CountedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -418,9 +400,9 @@ constexpr int WARM_STEPS = 300; // long enough for every walk to turn at both en
 void BM_EngineStep(benchmark::State& state) {
     EngineScene scene(state.range(0) != 0);
     scene.world.RunFrames(WARM_STEPS);
-    long before = g_allocations;
+    uint64_t before = bench::AllocationCount();
     for (auto _ : state) scene.world.Frame();
-    long allocations = g_allocations - before;
+    uint64_t allocations = bench::AllocationCount() - before;
     long found = 0, entered = 0;
     for (Hand* h : scene.hands) found += h->found, entered += h->entered;
     state.counters["allocs_per_step"] = benchmark::Counter(double(allocations) / double(state.iterations()));
@@ -433,9 +415,9 @@ void BM_BulletStep(benchmark::State& state) {
     RawScene scene;
     bool sweeps = state.range(0) != 0;
     for (int i = 0; i < WARM_STEPS; ++i) scene.Step(sweeps);
-    long before = g_allocations;
+    uint64_t before = bench::AllocationCount();
     for (auto _ : state) scene.Step(sweeps);
-    state.counters["allocs_per_step"] = benchmark::Counter(double(g_allocations - before) / double(state.iterations()));
+    state.counters["allocs_per_step"] = benchmark::Counter(double(bench::AllocationCount() - before) / double(state.iterations()));
     state.counters["hits_per_step"] = benchmark::Counter(double(scene.found) / double(WARM_STEPS + state.iterations()));
 }
 BENCHMARK(BM_BulletStep)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 //   cube, a bar filled to half and a line of Cyrillic text, 540x960), the whole frame with the
 //   GPU work finished, and the same screen with its canvas drawn through the renderer.
 //   cmake --build <build> --target ui_bench && <build>/bench/ui/ui_bench
+#include "bench/common/allocation_counter.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input_service.h"
@@ -25,28 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-// The replaced new takes from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace engine {
 namespace {
@@ -100,13 +80,13 @@ void BuildHealthBars(World& world, int count) {
 
 void RunFrames(benchmark::State& state, World& world) {
     world.RunFrames(3); // warm: lists and caches reach their size
-    uint64_t before = g_allocations.load();
+    uint64_t before = bench::AllocationCount().load();
     int64_t frames = 0;
     for (auto _ : state) {
         world.Frame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(std::max<int64_t>(frames, 1));
+    state.counters["allocs_per_frame"] = double(bench::AllocationCount().load() - before) / double(std::max<int64_t>(frames, 1));
 }
 
 // The whole frame of a world with the game screen and 30 health bars, pointer away or hovering.
