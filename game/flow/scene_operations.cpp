@@ -1,5 +1,7 @@
 #include "game/flow/scene_operations.h"
 
+#include "engine/core/text.h"
+
 #include "game/flow/game_config.h"
 #include "game/flow/game_context.h"
 #include "game/units/level.h"
@@ -11,13 +13,6 @@
 namespace game {
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-    const char* space = " \t\r\n";
-    size_t first = text.find_first_not_of(space);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
 
 engine::Task WaitUntilDone(std::shared_ptr<engine::AsyncOperation> operation) {
     while (!operation->IsDone()) co_await engine::NextFrame{};
@@ -35,7 +30,7 @@ engine::Scene* SceneExtensions::HasSceneBeginningWith(const std::string& prefix)
     engine::World& world = engine::World::Current();
     for (size_t i = 0; i < world.SceneCount(); ++i) {
         engine::Scene* scene = world.GetSceneAt(i);
-        if (Trimmed(scene->Name()).starts_with(prefix)) return scene;
+        if (engine::Trim(scene->Name()).starts_with(prefix)) return scene;
     }
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "game/saving/saving_type.h"
 
+#include "engine/core/text.h"
 #include "engine/prefs/prefs.h"
 
 #include <fmt/format.h>
@@ -13,18 +14,11 @@ std::optional<int32_t> PreferencesSavingType::_counts;
 
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-    const char* space = " \t\r\n";
-    size_t first = text.find_first_not_of(space);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
-
 // The whole text as a number of type T, as the number parsers of the platform accept it
 // (surrounding white space and a leading '+' allowed).
 template <class T>
 std::optional<T> ParseNumber(std::string_view text) {
-    text = Trimmed(text);
+    text = engine::Trim(text);
     if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
     T value{};
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
