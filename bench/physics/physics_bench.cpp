@@ -37,14 +37,14 @@ constexpr float TURN_RATE = 150;  // degrees per second
 constexpr float HAND_RADIUS = 1.5f;
 
 enum class ShapeKind { Box, Sphere, CapsuleX, CapsuleY };
-struct BoneSpec {
+struct BoneLayout {
     int parent; // -1: the unit's root
     Vec3 local; // position in the parent's space
     ShapeKind shape;
     Vec3 size; // box size, or (radius, height, -)
 };
 
-const std::array<BoneSpec, 11> BONES{{
+const std::array<BoneLayout, 11> BONES{{
     {-1, {0, 1.0f, 0}, ShapeKind::Box, {0.3f, 0.2f, 0.2f}},       // pelvis
     {0, {0, 0.3f, 0}, ShapeKind::Box, {0.3f, 0.3f, 0.2f}},        // middle spine
     {1, {0, 0.4f, 0}, ShapeKind::Sphere, {0.12f, 0, 0}},          // head
@@ -110,16 +110,16 @@ struct Hand final : Behaviour {
     void OnTriggerEnter(Collider&) override { ++entered; }
 };
 
-void AddBoneShape(GameObject& o, const BoneSpec& spec) {
-    switch (spec.shape) {
-    case ShapeKind::Box: o.AddComponent<BoxCollider>()->SetSize(spec.size); break;
-    case ShapeKind::Sphere: o.AddComponent<SphereCollider>()->SetRadius(spec.size.x); break;
+void AddBoneShape(GameObject& o, const BoneLayout& layout) {
+    switch (layout.shape) {
+    case ShapeKind::Box: o.AddComponent<BoxCollider>()->SetSize(layout.size); break;
+    case ShapeKind::Sphere: o.AddComponent<SphereCollider>()->SetRadius(layout.size.x); break;
     case ShapeKind::CapsuleX:
     case ShapeKind::CapsuleY: {
         auto* c = o.AddComponent<CapsuleCollider>();
-        c->SetDirection(spec.shape == ShapeKind::CapsuleX ? 0 : 1);
-        c->SetRadius(spec.size.x);
-        c->SetHeight(spec.size.y);
+        c->SetDirection(layout.shape == ShapeKind::CapsuleX ? 0 : 1);
+        c->SetRadius(layout.size.x);
+        c->SetHeight(layout.size.y);
         break;
     }
     }
@@ -162,15 +162,15 @@ struct EngineScene {
                 hands.push_back(hand);
             }
             std::vector<Rigidbody*> bones;
-            for (const BoneSpec& spec : BONES) {
-                Transform* parent = spec.parent < 0 ? &unit->transform() : &bones[spec.parent]->transform();
+            for (const BoneLayout& layout : BONES) {
+                Transform* parent = layout.parent < 0 ? &unit->transform() : &bones[layout.parent]->transform();
                 GameObject* bone = world.CreateObject("Bone", parent);
                 bone->SetLayer(LayerOf("Ragdoll"));
-                bone->transform().SetLocalPosition(spec.local);
+                bone->transform().SetLocalPosition(layout.local);
                 auto* b = bone->AddComponent<Rigidbody>();
                 b->SetIsKinematic(true);
-                AddBoneShape(*bone, spec);
-                if (spec.parent >= 0) bone->AddComponent<CharacterJoint>()->SetConnectedBody(bones[spec.parent]);
+                AddBoneShape(*bone, layout);
+                if (layout.parent >= 0) bone->AddComponent<CharacterJoint>()->SetConnectedBody(bones[layout.parent]);
                 bones.push_back(b);
             }
         }
@@ -325,21 +325,21 @@ struct RawScene {
                 objects.push_back(std::move(o));
             }
             for (size_t b = 0; b < BONES.size(); ++b) {
-                const BoneSpec& spec = BONES[b];
-                btTransform parent = spec.parent < 0 ? btTransform::getIdentity() : u.boneLocal[spec.parent];
-                u.boneLocal[b] = parent * Bt(spec.local, Quat(1, 0, 0, 0));
+                const BoneLayout& layout = BONES[b];
+                btTransform parent = layout.parent < 0 ? btTransform::getIdentity() : u.boneLocal[layout.parent];
+                u.boneLocal[b] = parent * Bt(layout.local, Quat(1, 0, 0, 0));
                 btCollisionShape* shape = nullptr;
-                switch (spec.shape) {
-                case ShapeKind::Box: shape = Shape<btBoxShape>(btVector3(spec.size.x, spec.size.y, spec.size.z) * 0.5f); break;
-                case ShapeKind::Sphere: shape = Shape<btSphereShape>(spec.size.x); break;
-                case ShapeKind::CapsuleX: shape = Shape<btCapsuleShapeX>(spec.size.x, spec.size.y - 2 * spec.size.x); break;
-                case ShapeKind::CapsuleY: shape = Shape<btCapsuleShape>(spec.size.x, spec.size.y - 2 * spec.size.x); break;
+                switch (layout.shape) {
+                case ShapeKind::Box: shape = Shape<btBoxShape>(btVector3(layout.size.x, layout.size.y, layout.size.z) * 0.5f); break;
+                case ShapeKind::Sphere: shape = Shape<btSphereShape>(layout.size.x); break;
+                case ShapeKind::CapsuleX: shape = Shape<btCapsuleShapeX>(layout.size.x, layout.size.y - 2 * layout.size.x); break;
+                case ShapeKind::CapsuleY: shape = Shape<btCapsuleShape>(layout.size.x, layout.size.y - 2 * layout.size.x); break;
                 }
                 u.bones[b] = Kinematic(shape, root * u.boneLocal[b], LayerOf("Ragdoll"), 1000 + i * 16 + int(b));
-                if (spec.parent < 0) continue;
-                btRigidBody* parentBody = u.bones[spec.parent];
+                if (layout.parent < 0) continue;
+                btRigidBody* parentBody = u.bones[layout.parent];
                 btTransform frameA = btTransform::getIdentity();
-                btTransform frameB = u.boneLocal[spec.parent].inverse() * u.boneLocal[b];
+                btTransform frameB = u.boneLocal[layout.parent].inverse() * u.boneLocal[b];
                 auto joint = std::make_unique<btConeTwistConstraint>(*u.bones[b], *parentBody, frameA, frameB);
                 joint->setLimit(0.7f, 0.7f, 0.8f);
                 world.addConstraint(joint.get(), true);
