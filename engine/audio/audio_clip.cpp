@@ -72,16 +72,16 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, std::strin
 }
 
 bool DecodeWav(const std::string& path, AudioPcm& out, std::string& error) {
-    SDL_AudioSpec format;
+    SDL_AudioSpec wav;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &format, &data, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wav, &data, &length)) {
         error = SDL_GetError();
         return false;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, format.channels,
-                          format.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, wav.channels,
+                          wav.freq) < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(data);
         return false;
@@ -96,8 +96,8 @@ bool DecodeWav(const std::string& path, AudioPcm& out, std::string& error) {
         return false;
     }
     size_t bytes = cvt.needed ? size_t(cvt.len_cvt) : size_t(length);
-    out.channels = format.channels;
-    out.sampleRate = format.freq;
+    out.channels = wav.channels;
+    out.sampleRate = wav.freq;
     out.samples.resize(bytes / sizeof(float));
     std::memcpy(out.samples.data(), buffer.data(), out.samples.size() * sizeof(float));
     return true;
