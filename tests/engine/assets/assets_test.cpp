@@ -110,10 +110,12 @@ TEST_F(AssetsTest, ResourcesFindFilesOfRegisteredExtensions) {
 }
 
 struct BadAsset {
+    const char* name;
     const char* file;
     const char* text; // nullptr: the file is not written
     const char* error;
 };
+void PrintTo(const BadAsset& c, std::ostream* os) { *os << c.name; }
 
 class AssetErrors : public AssetsTest, public testing::WithParamInterface<BadAsset> {};
 
@@ -128,19 +130,20 @@ TEST_P(AssetErrors, GiveOneErrorNamingTheFileAndNothingIsCached) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AssetErrors,
     testing::Values(
-        BadAsset{"missing.json", nullptr, "missing.json: no such file"},
-        BadAsset{"broken.json", "{\"$type\": \"WeaponConfig\",\n \"_damage\": }", "broken.json: invalid JSON: parse error at line 2"},
-        BadAsset{"list.json", "[1, 2]", "list.json: /: expected an object, got [1,2]"},
-        BadAsset{"nope.json", R"({"$type": "Nope"})", "nope.json: /$type: unknown asset type 'Nope'"},
-        BadAsset{"abstract.json", R"({"$type": "Asset"})", "abstract.json: /$type: 'Asset' cannot be created from a file"},
-        BadAsset{"field.json", R"({"$type": "WeaponConfig", "_damag": 1})", "field.json: /_damag: WeaponConfig has no field '_damag'"},
-        BadAsset{"value.json", R"({"$type": "WeaponConfig", "_damage": "high"})",
+        BadAsset{"MissingFile", "missing.json", nullptr, "missing.json: no such file"},
+        BadAsset{"BrokenJson", "broken.json", "{\"$type\": \"WeaponConfig\",\n \"_damage\": }", "broken.json: invalid JSON: parse error at line 2"},
+        BadAsset{"NotAnObject", "list.json", "[1, 2]", "list.json: /: expected an object, got [1,2]"},
+        BadAsset{"UnknownType", "nope.json", R"({"$type": "Nope"})", "nope.json: /$type: unknown asset type 'Nope'"},
+        BadAsset{"AbstractType", "abstract.json", R"({"$type": "Asset"})", "abstract.json: /$type: 'Asset' cannot be created from a file"},
+        BadAsset{"UnknownField", "field.json", R"({"$type": "WeaponConfig", "_damag": 1})", "field.json: /_damag: WeaponConfig has no field '_damag'"},
+        BadAsset{"WrongValue", "value.json", R"({"$type": "WeaponConfig", "_damage": "high"})",
                  "value.json: /_damage: expected an integer from -2147483648 to 2147483647, got \"high\""},
-        BadAsset{"ref.json", R"({"$type": "WeaponConfig", "_next": [{"ref": "Hero"}]})",
+        BadAsset{"ObjectReference", "ref.json", R"({"$type": "WeaponConfig", "_next": [{"ref": "Hero"}]})",
                  "ref.json: /_next/0: expected an asset path or {\"asset\": \"path\"}"},
-        BadAsset{"dangling.json", R"({"$type": "WeaponConfig", "_next": ["gone.json"]})",
+        BadAsset{"MissingReferencedAsset", "dangling.json", R"({"$type": "WeaponConfig", "_next": ["gone.json"]})",
                  "dangling.json: /_next/0: gone.json: no such file"},
-        BadAsset{"pic.png", "", "pic.png: no loader for '.png' files"}));
+        BadAsset{"NoLoaderForTheExtension", "pic.png", "", "pic.png: no loader for '.png' files"}),
+    testing::PrintToStringParamName());
 
 TEST_F(AssetsTest, AskingForAnotherTypeFailsButTheAssetStaysLoaded) {
     content.Write("wrong.json", R"({"$type": "TextAsset", "text": "x"})");

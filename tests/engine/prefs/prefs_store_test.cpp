@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 enum class Backing { Memory, File };
+void PrintTo(Backing b, std::ostream* os) { *os << (b == Backing::File ? "File" : "Memory"); }
 
 class PrefsStoreTest : public ::testing::TestWithParam<Backing> {
 protected:
@@ -128,7 +129,7 @@ TEST_P(PrefsStoreTest, ValuesAndKeysRoundTripExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backings, PrefsStoreTest, ::testing::Values(Backing::Memory, Backing::File),
-                         [](const auto& info) { return info.param == Backing::File ? "File" : "Memory"; });
+                         ::testing::PrintToStringParamName());
 
 } // namespace
 } // namespace engine

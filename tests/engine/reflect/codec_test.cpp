@@ -74,9 +74,11 @@ TEST(Codec, MembersNotInTheFileKeepTheirValues) {
 }
 
 struct BadCase {
+    const char* name;
     const char* json;
     const char* error; // the whole message after the file name
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class CodecErrors : public testing::TestWithParam<BadCase> {};
 
@@ -88,26 +90,27 @@ TEST_P(CodecErrors, NameTheLocationAndWhatWasExpected) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CodecErrors,
     testing::Values(
-        BadCase{R"({"i32": "abc"})", R"(/i32: expected an integer from -2147483648 to 2147483647, got "abc")"},
-        BadCase{R"({"u32": -1})", "/u32: expected an integer from 0 to 4294967295, got -1"},
-        BadCase{R"({"i32": 2.5})", "/i32: expected an integer from -2147483648 to 2147483647, got 2.5"},
-        BadCase{R"({"i32": 3000000000})", "/i32: expected an integer from -2147483648 to 2147483647, got 3000000000"},
-        BadCase{R"({"flag": 1})", "/flag: expected true or false, got 1"},
-        BadCase{R"({"f": "1"})", R"(/f: expected a number, got "1")"},
-        BadCase{R"({"kind": "Bow"})", R"(/kind: expected a constant of Kind (Axes, Sword, Wand), got "Bow")"},
-        BadCase{R"({"v3": [1, 2]})", "/v3: expected [x, y, z], got [1,2]"},
-        BadCase{R"({"color": "#12345"})",
+        BadCase{"TextForAnInteger", R"({"i32": "abc"})", R"(/i32: expected an integer from -2147483648 to 2147483647, got "abc")"},
+        BadCase{"NegativeUnsigned", R"({"u32": -1})", "/u32: expected an integer from 0 to 4294967295, got -1"},
+        BadCase{"FractionForAnInteger", R"({"i32": 2.5})", "/i32: expected an integer from -2147483648 to 2147483647, got 2.5"},
+        BadCase{"IntegerOutOfRange", R"({"i32": 3000000000})", "/i32: expected an integer from -2147483648 to 2147483647, got 3000000000"},
+        BadCase{"NumberForABool", R"({"flag": 1})", "/flag: expected true or false, got 1"},
+        BadCase{"TextForAFloat", R"({"f": "1"})", R"(/f: expected a number, got "1")"},
+        BadCase{"UnknownEnumConstant", R"({"kind": "Bow"})", R"(/kind: expected a constant of Kind (Axes, Sword, Wand), got "Bow")"},
+        BadCase{"ShortVector", R"({"v3": [1, 2]})", "/v3: expected [x, y, z], got [1,2]"},
+        BadCase{"BadHexColour", R"({"color": "#12345"})",
                 R"x(/color: expected a colour [r, g, b], [r, g, b, a] or "#rrggbb(aa)", got "#12345")x"},
-        BadCase{R"({"cell": [1, 2.5]})", "/cell/1: expected an integer from -2147483648 to 2147483647, got 2.5"},
-        BadCase{R"({"inners": [{"count": 1}, {"count": "x"}]})",
+        BadCase{"FractionInAVec2Int", R"({"cell": [1, 2.5]})", "/cell/1: expected an integer from -2147483648 to 2147483647, got 2.5"},
+        BadCase{"WrongValueInAListOfRecords", R"({"inners": [{"count": 1}, {"count": "x"}]})",
                 R"(/inners/1/count: expected an integer from -2147483648 to 2147483647, got "x")"},
-        BadCase{R"({"ints": 5})", "/ints: expected an array, got 5"},
-        BadCase{R"({"nope": 1})", "/nope: Everything has no field 'nope'"},
-        BadCase{R"({"price": {"$type": "Nope"}})", "/price/$type: unknown type 'Nope'"},
-        BadCase{R"({"price": {"$type": "Inner"}})", "/price/$type: 'Inner' is not a IPrice"},
-        BadCase{R"({"price": {"coins": 3}})", R"(/price: expected "$type" naming a kind of IPrice)"},
-        BadCase{R"({"price": {"$type": "CoinPrice", "gems": 3}})", "/price/gems: CoinPrice has no field 'gems'"},
-        BadCase{R"({"inner": {"$ref": 1}})", "/inner/$ref: Inner has no field '$ref'"}));
+        BadCase{"NumberForAList", R"({"ints": 5})", "/ints: expected an array, got 5"},
+        BadCase{"UnknownField", R"({"nope": 1})", "/nope: Everything has no field 'nope'"},
+        BadCase{"UnknownPolymorphicType", R"({"price": {"$type": "Nope"}})", "/price/$type: unknown type 'Nope'"},
+        BadCase{"TypeThatIsNotAPrice", R"({"price": {"$type": "Inner"}})", "/price/$type: 'Inner' is not a IPrice"},
+        BadCase{"PolymorphicWithoutType", R"({"price": {"coins": 3}})", R"(/price: expected "$type" naming a kind of IPrice)"},
+        BadCase{"UnknownFieldOfAPolymorphic", R"({"price": {"$type": "CoinPrice", "gems": 3}})", "/price/gems: CoinPrice has no field 'gems'"},
+        BadCase{"ReferenceKeyInARecord", R"({"inner": {"$ref": 1}})", "/inner/$ref: Inner has no field '$ref'"}),
+    testing::PrintToStringParamName());
 
 TEST(Codec, WriteThenReadGivesTheSameValues) {
     Everything e;

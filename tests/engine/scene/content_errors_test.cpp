@@ -18,6 +18,7 @@ struct BadScene {
     const char* scene; // nullptr: the scene file is missing
     const char* error; // expected in the one error line
 };
+void PrintTo(const BadScene& c, std::ostream* os) { *os << c.name; }
 
 class ContentErrors : public testing::TestWithParam<BadScene> {
 protected:
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"EventCallWithAWrongArgument", R"({"objects": [{"name": "A", "components": [{"$type": "Probe",
                    "_onHit": [{"target": {"ref": "A"}, "component": "Probe", "method": "Hit", "arg": "two"}]}]}]})",
                  R"(scenes/Bad.json: /objects/0/components/0/_onHit/0/arg: expected an integer for method 'Hit', got "two")"}),
-    [](const testing::TestParamInfo<BadScene>& info) { return std::string(info.param.name); });
+    testing::PrintToStringParamName());
 
 TEST_P(ContentErrors, ABadFileLeavesEarlierScenesAlone) {
     content.Write("scenes/Good.json", R"({"objects": [{"name": "Keep", "components": [{"$type": "Probe"}]}]})");

@@ -39,6 +39,7 @@ struct CastShape {
     const char* method;
     float reach; // how far before the ray's own hit the shape meets the floor
 };
+void PrintTo(const CastShape& c, std::ostream* os) { *os << c.method; }
 
 class DragObjectTest : public ::testing::TestWithParam<CastShape> {
 protected:
@@ -143,6 +144,7 @@ TEST_P(DragObjectTest, ACastThatHitNothingGivesTheDropAnEmptyList) {
 
 INSTANTIATE_TEST_SUITE_P(DragObject, DragObjectTest,
                          ::testing::Values(CastShape{"Box", 0.05f}, CastShape{"Sphere", 0.1f},
-                                           CastShape{"Single", 0.f}));
+                                           CastShape{"Single", 0.f}),
+                         ::testing::PrintToStringParamName());
 
 } // namespace

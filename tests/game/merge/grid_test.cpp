@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using engine::Vec2Int;
@@ -15,6 +17,9 @@ struct IndexCase {
     int index, width, height;
     Vec2Int coord;
 };
+void PrintTo(const IndexCase& c, std::ostream* os) {
+    *os << "Index" << (c.index < 0 ? "Minus" : "") << std::abs(c.index) << "In" << c.width << "x" << c.height;
+}
 
 class IndexToCoordCases : public ::testing::TestWithParam<IndexCase> {};
 
@@ -27,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(GridUtils, IndexToCoordCases,
                          ::testing::Values(IndexCase{0, 3, 2, {0, 0}}, IndexCase{2, 3, 2, {2, 0}},
                                            IndexCase{3, 3, 2, {0, 1}}, IndexCase{5, 3, 2, {2, 1}},
                                            IndexCase{6, 3, 2, {0, 0}}, IndexCase{7, 3, 2, {1, 0}},
-                                           IndexCase{-1, 3, 2, {2, 1}}, IndexCase{4, 0, 0, {0, 0}}));
+                                           IndexCase{-1, 3, 2, {2, 1}}, IndexCase{4, 0, 0, {0, 0}}),
+                         ::testing::PrintToStringParamName());
 
 TEST(GridUtils, CoordToIndexIsRowByRowWithoutRangeCheck) {
     EXPECT_EQ(CoordToIndex(2, 1, 3), 5);

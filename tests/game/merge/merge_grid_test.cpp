@@ -227,6 +227,7 @@ struct MergeCase {
     int mergingLevel;
     bool expected;
 };
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
 
 class MergeRuleTest : public MergeGridTest, public ::testing::WithParamInterface<MergeCase> {};
 
@@ -242,11 +243,12 @@ TEST_P(MergeRuleTest, CanMergeNeedsAnOtherEntityBelowTheLastLevelOfTheSameLevel)
 }
 
 INSTANTIATE_TEST_SUITE_P(MergeTile, MergeRuleTest,
-                         ::testing::Values(MergeCase{"empty tile", false, false, 1, 1, false},
-                                           MergeCase{"own tile", true, true, 1, 1, false},
-                                           MergeCase{"last level", true, false, 3, 3, false},
-                                           MergeCase{"other level", true, false, 2, 1, false},
-                                           MergeCase{"equal", true, false, 2, 2, true}));
+                         ::testing::Values(MergeCase{"EmptyTile", false, false, 1, 1, false},
+                                           MergeCase{"OwnTile", true, true, 1, 1, false},
+                                           MergeCase{"LastLevel", true, false, 3, 3, false},
+                                           MergeCase{"OtherLevel", true, false, 2, 1, false},
+                                           MergeCase{"Equal", true, false, 2, 2, true}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(MergeGridTest, MergeClearsAndDestroysTheMergingEntityThenAsksTheBoard) {
     TestGrid* grid = MakeGrid({2, 1});

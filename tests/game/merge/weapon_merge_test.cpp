@@ -45,6 +45,7 @@ struct NoMergeCase {
     int targetLevel;
     int droppedLevel;
 };
+void PrintTo(const NoMergeCase& c, std::ostream* os) { *os << c.name; }
 
 class NoMerge : public WeaponMergeTest, public ::testing::WithParamInterface<NoMergeCase> {};
 
@@ -60,9 +61,10 @@ TEST_P(NoMerge, ADroppedWeaponThatCannotMergeGoesBackAndTheTargetStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WeaponMergeTile, NoMerge,
-                         ::testing::Values(NoMergeCase{"other kind", Kind::Axes, 2, 2},
-                                           NoMergeCase{"other level", Kind::Sword, 1, 2},
-                                           NoMergeCase{"both at the last level", Kind::Sword, 5, 5}));
+                         ::testing::Values(NoMergeCase{"OtherKind", Kind::Axes, 2, 2},
+                                           NoMergeCase{"OtherLevel", Kind::Sword, 1, 2},
+                                           NoMergeCase{"BothAtTheLastLevel", Kind::Sword, 5, 5}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(WeaponMergeTest, EqualWeaponsMergeIntoTheNextLevelOfTheSameKindWithChanceZero) {
     WeaponTypesConfigTestAccess::SetChanceToGetAnotherWeaponType(*config, 0);

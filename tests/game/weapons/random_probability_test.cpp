@@ -20,10 +20,12 @@ std::vector<RandomHolder> Levels(std::initializer_list<float> chances) {
 }
 
 struct DrawCase {
+    const char* name;
     std::vector<float> chances;
     float draw;
     int expected;
 };
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 
 class WeightedChoice : public ::testing::TestWithParam<DrawCase> {};
 
@@ -37,16 +39,21 @@ TEST_P(WeightedChoice, TakesTheFirstRecordWhoseRunningTotalReachesTheDraw) {
 
 INSTANTIATE_TEST_SUITE_P(
     RandomProbability, WeightedChoice,
-    ::testing::Values(DrawCase{{0.5f, 0.3f, 0.2f}, 0.f, 0}, DrawCase{{0.5f, 0.3f, 0.2f}, 0.5f, 0},
-                      DrawCase{{0.5f, 0.3f, 0.2f}, 0.51f, 1},
-                      DrawCase{{0.5f, 0.3f, 0.2f}, 0.79f, 1},
-                      DrawCase{{0.5f, 0.3f, 0.2f}, 0.81f, 2}, DrawCase{{0.5f, 0.3f, 0.2f}, 1.f, 2},
+    ::testing::Values(DrawCase{"ZeroTakesTheFirst", {0.5f, 0.3f, 0.2f}, 0.f, 0},
+                      DrawCase{"FirstTotalTakesTheFirst", {0.5f, 0.3f, 0.2f}, 0.5f, 0},
+                      DrawCase{"JustPastTheFirstTotalTakesTheSecond", {0.5f, 0.3f, 0.2f}, 0.51f, 1},
+                      DrawCase{"JustBelowTheSecondTotalTakesTheSecond", {0.5f, 0.3f, 0.2f}, 0.79f, 1},
+                      DrawCase{"PastTheSecondTotalTakesTheThird", {0.5f, 0.3f, 0.2f}, 0.81f, 2},
+                      DrawCase{"OneTakesTheLast", {0.5f, 0.3f, 0.2f}, 1.f, 2},
                       // A zero chance is only taken when it comes first and the draw is 0.
-                      DrawCase{{0.f, 1.f}, 0.f, 0}, DrawCase{{0.f, 1.f}, 1e-6f, 1},
-                      DrawCase{{1.f, 0.f}, 1.f, 0},
+                      DrawCase{"ZeroTakesALeadingZeroChance", {0.f, 1.f}, 0.f, 0},
+                      DrawCase{"AboveZeroSkipsALeadingZeroChance", {0.f, 1.f}, 1e-6f, 1},
+                      DrawCase{"OneSkipsATrailingZeroChance", {1.f, 0.f}, 1.f, 0},
                       // Chances that sum to less than the draw match nothing.
-                      DrawCase{{0.2f, 0.2f}, 0.4f, 1}, DrawCase{{0.2f, 0.2f}, 0.41f, -1},
-                      DrawCase{{}, 0.f, -1}));
+                      DrawCase{"FullTotalTakesTheLast", {0.2f, 0.2f}, 0.4f, 1},
+                      DrawCase{"PastTheFullTotalMatchesNothing", {0.2f, 0.2f}, 0.41f, -1},
+                      DrawCase{"NoChancesMatchNothing", {}, 0.f, -1}),
+    ::testing::PrintToStringParamName());
 
 TEST(RandomProbability, EvenChancesAreTakenAboutEvenly) {
     engine::Random::SetSeed(7);

@@ -37,10 +37,16 @@ protected:
     }
 };
 
-class EmptySlot : public WeaponSlotTest, public ::testing::WithParamInterface<Mode> {};
+struct ModeCase {
+    const char* name;
+    Mode mode;
+};
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+class EmptySlot : public WeaponSlotTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(EmptySlot, EquipsTheDroppedWeaponInEveryPlaceMode) {
-    SetMode(GetParam());
+    SetMode(GetParam().mode);
     Weapon* w = PutOn(1, 1, Kind::Wand, 2);
     DropOnSlot(w, right);
     EXPECT_EQ(right->CurrentWeapon(), w);
@@ -57,7 +63,9 @@ TEST_P(EmptySlot, EquipsTheDroppedWeaponInEveryPlaceMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WeaponSlot, EmptySlot,
-                         ::testing::Values(Mode::Merge, Mode::Destroy, Mode::ReturnToGrid));
+                         ::testing::Values(ModeCase{"Merge", Mode::Merge}, ModeCase{"Destroy", Mode::Destroy},
+                                           ModeCase{"ReturnToGrid", Mode::ReturnToGrid}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(WeaponSlotTest, MergeModeMergesEqualWeaponsIntoTheSlot) {
     SetMode(Mode::Merge);
@@ -85,6 +93,7 @@ struct ReplaceCase {
     Kind droppedKind;
     int droppedLevel;
 };
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
 class MergeModeReplaces : public WeaponSlotTest, public ::testing::WithParamInterface<ReplaceCase> {};
 
@@ -102,8 +111,9 @@ TEST_P(MergeModeReplaces, AWeaponThatCannotMergeReplacesTheShownOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WeaponSlot, MergeModeReplaces,
-                         ::testing::Values(ReplaceCase{"other kind and level", Kind::Sword, 2, Kind::Axes, 1},
-                                           ReplaceCase{"last level", Kind::Sword, 5, Kind::Sword, 5}));
+                         ::testing::Values(ReplaceCase{"OtherKindAndLevel", Kind::Sword, 2, Kind::Axes, 1},
+                                           ReplaceCase{"LastLevel", Kind::Sword, 5, Kind::Sword, 5}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(WeaponSlotTest, DestroyModeDestroysTheShownWeapon) {
     SetMode(Mode::Destroy);
