@@ -46,9 +46,13 @@ bool ReadInteger(const Json& j, T& v, ReadContext& ctx) {
 
 bool ReadNumber(const Json& j, double& v, ReadContext& ctx) {
     if (!j.is_number()) return ctx.Expected("a number", j);
-    v = j.get<double>();
+    double d = j.get<double>();
+    if (!std::isfinite(d)) return ctx.Expected("a finite number", j);
+    v = d;
     return true;
 }
+
+bool FitsFloat(double d) { return std::isfinite(static_cast<float>(d)); }
 
 // The shortest decimal that reads back as the same float (0.1f is written 0.1, not
 // 0.10000000149011612).
@@ -65,7 +69,8 @@ template <int N>
 bool ReadFloats(const Json& j, float* out, ReadContext& ctx, std::string_view what) {
     if (!j.is_array() || j.size() != N) return ctx.Expected(what, j);
     for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) return ctx.Expected(what, j);
+        if (j[i].is_null()) continue; // a non-finite value written earlier: keep this one's default
+        if (!j[i].is_number() || !FitsFloat(j[i].get<double>())) return ctx.Expected(what, j);
         out[i] = j[i].get<float>();
     }
     return true;
@@ -114,15 +119,19 @@ MA_INTEGER_CODEC(long long)
 MA_INTEGER_CODEC(unsigned long long)
 #undef MA_INTEGER_CODEC
 
+// JSON has no infinity or NaN, so such values are written as null; reading null keeps the
+// field's default, as a missing member does, rather than losing the whole record.
 bool ReadValue(const Json& j, float& v, ReadContext& ctx) {
+    if (j.is_null()) return true;
     double d = 0;
     if (!ReadNumber(j, d, ctx)) return false;
+    if (!FitsFloat(d)) return ctx.Expected("a number within the float range", j);
     v = static_cast<float>(d);
     return true;
 }
 void WriteValue(const float& v, OrderedJson& out) { out = ShortestDouble(v); }
 
-bool ReadValue(const Json& j, double& v, ReadContext& ctx) { return ReadNumber(j, v, ctx); }
+bool ReadValue(const Json& j, double& v, ReadContext& ctx) { return j.is_null() || ReadNumber(j, v, ctx); }
 void WriteValue(const double& v, OrderedJson& out) { out = v; }
 
 bool ReadValue(const Json& j, std::string& v, ReadContext& ctx) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace engine;
 using namespace engine::reflect;
 using namespace reflect_test;
@@ -64,7 +66,19 @@ TEST_P(RecordJsonBad, IsReportedAndLeavesTheRecordAtDefaults) {
 INSTANTIATE_TEST_SUITE_P(Cases, RecordJsonBad,
                          testing::Values("", "not json", "[1,2]", R"({"StartTime":-1})",
                                          R"({"StartTime":"638412345678901234"})", R"({"OpenedIndexes":[1,"x"]})",
-                                         R"({"StartData":{"Key":"a"})"));
+                                         R"({"StartData":{"Key":"a"})",
+                                         R"({"StartData":{"CurrentFloatValue":1e300}})"));
+
+TEST(RecordJson, ANonFiniteFloatIsWrittenAsNullAndReadBackAsTheDefaultKeepingTheRest) {
+    QuestData q = Sample();
+    q.StartData.CurrentFloatValue = std::numeric_limits<float>::infinity();
+    std::string text = ToJson(q);
+    EXPECT_NE(text.find(R"("CurrentFloatValue":null)"), std::string::npos) << text;
+    QuestData back;
+    ASSERT_TRUE(FromJson(text, back));
+    EXPECT_EQ(back.StartData.CurrentFloatValue, VariableData{}.CurrentFloatValue);
+    EXPECT_EQ(back.StartTime, 638412345678901234ULL);
+}
 
 TEST(RecordJson, WithoutAnErrorOutputTheMessageIsLogged) {
     LogCapture log;
