@@ -130,24 +130,36 @@ void World::RunStarts() {
 World::HookId World::AddHook(Phase phase, std::function<void()> hook, int order) {
     HookId id = _nextHook++;
     Hook h{id, phase, order, std::move(hook)};
+    // While hooks run the list stays as it is; the newcomer joins when they are done.
+    if (_runningHooks)
+        _pendingHooks.push_back(std::move(h));
+    else
+        InsertHook(std::move(h));
+    return id;
+}
+
+void World::InsertHook(Hook h) {
     auto at = std::upper_bound(_hooks.begin(), _hooks.end(), h, [](const Hook& a, const Hook& b) {
         return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
     });
     _hooks.insert(at, std::move(h));
-    return id;
 }
 
 void World::RemoveHook(HookId id) {
+    std::erase_if(_pendingHooks, [id](const Hook& h) { return h.id == id; });
     for (auto& h : _hooks)
-        if (h.id == id) h.fn = nullptr;
+        if (h.id == id) h.removed = true;
+    if (!_runningHooks) std::erase_if(_hooks, [](const Hook& h) { return h.removed; });
 }
 
 void World::RunHooks(Phase phase) {
-    for (size_t i = 0; i < _hooks.size(); ++i) {
-        if (_hooks[i].phase != phase || !_hooks[i].fn) continue;
-        auto fn = _hooks[i].fn; // hooks may be added while one runs
-        Guarded("an engine hook", nullptr, fn);
-    }
+    ++_runningHooks;
+    for (Hook& h : _hooks)
+        if (h.phase == phase && !h.removed) Guarded("an engine hook", nullptr, h.fn);
+    if (--_runningHooks > 0) return;
+    std::erase_if(_hooks, [](const Hook& h) { return h.removed; });
+    for (Hook& h : _pendingHooks) InsertHook(std::move(h));
+    _pendingHooks.clear();
 }
 
 // ---------------------------------------------------------------- timers

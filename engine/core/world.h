@@ -140,6 +140,7 @@ private:
         Phase phase;
         int order;
         std::function<void()> fn;
+        bool removed = false; // taken out once no hook is running
     };
     struct PendingDestroy {
         Ref<Object> target;
@@ -192,7 +193,10 @@ private:
     std::array<CallbackList, 3> _lists;
     std::vector<Ref<Behaviour>> _startQueue;
     std::vector<PendingDestroy> _destroyQueue;
-    std::vector<Hook> _hooks;
+    void InsertHook(Hook h);
+    std::vector<Hook> _hooks;        // by phase, then order
+    std::vector<Hook> _pendingHooks; // added while hooks were running
+    int _runningHooks = 0;
     HookId _nextHook = 1;
     std::vector<Timer> _timers;
     uint64_t _nextTimer = 1;

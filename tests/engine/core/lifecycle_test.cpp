@@ -204,6 +204,23 @@ TEST_F(LifecycleTest, OnlyOverriddenFrameCallbacksAreListed) {
     EXPECT_EQ(p->lateUpdates, p->updates);
 }
 
+TEST_F(LifecycleTest, HooksAddedOrRemovedByAHookLeaveThatFramesOthersAlone) {
+    std::vector<std::string> calls;
+    World::HookId late = 0;
+    world.AddHook(Phase::Render, [&] {
+        calls.push_back("render");
+        // An earlier phase's hook added now must not make this one run twice.
+        world.AddHook(Phase::Input, [&] { calls.push_back("input"); });
+        world.RemoveHook(late);
+    });
+    late = world.AddHook(Phase::Render, [&] { calls.push_back("removed"); }, 10);
+    world.Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"render"}));
+    calls.clear();
+    world.Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"input", "render"}));
+}
+
 TEST_F(LifecycleTest, AThrowingCallbackIsReportedAndTheFrameGoesOn) {
     struct Thrower : Behaviour {
         void Update() override { throw std::runtime_error("broken content"); }
