@@ -8,7 +8,7 @@
 //
 // World-space canvases give their vertices in canvas units too; worldMatrix takes them into the
 // world (usually the canvas transform's LocalToWorld with its scale), and they are drawn in the
-// 3D pass with depth test. With faceCamera the list is turned to face the main camera around the
+// 3D pass with depth test (unless overlay). With faceCamera the list is turned to face the main camera around the
 // matrix's origin.
 #pragma once
 #include "engine/core/math.h"
@@ -35,6 +35,9 @@ struct CanvasDrawList {
     bool worldSpace = false;
     Mat4 worldMatrix{1};     // world-space canvases only
     bool faceCamera = false; // world-space canvases only
+    // World-space canvases only: drawn after the scene without the depth test, so a label stays
+    // readable in front of the models around it.
+    bool overlay = false;
     int sortOrder = 0;       // screen canvases: lower first; batches inside a list in order
     std::vector<DrawBatch2D> batches;
 };

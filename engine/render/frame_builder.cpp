@@ -56,6 +56,7 @@ void RenderFrame::Clear() {
     groups.clear();
     effects.clear();
     worldCanvases.clear();
+    overlayCanvases.clear();
     screenCanvases.clear();
     meshCount = 0;
 }
@@ -210,11 +211,12 @@ void FrameBuilder::AddCanvases(const std::vector<CanvasDrawList>& canvases, cons
                 facing[3] = model[3];
                 model = glm::scale(facing, scale);
             }
-            out.worldCanvases.push_back({&list, out.viewProjection * model});
+            (list.overlay ? out.overlayCanvases : out.worldCanvases).push_back({&list, out.viewProjection * model});
         }
         auto distance = [&eye](const PlacedCanvas& c) { return glm::distance(Vec3(c.list->worldMatrix[3]), eye); };
-        std::stable_sort(out.worldCanvases.begin(), out.worldCanvases.end(),
-                         [&](const PlacedCanvas& a, const PlacedCanvas& b) { return distance(a) > distance(b); });
+        auto farFirst = [&](const PlacedCanvas& a, const PlacedCanvas& b) { return distance(a) > distance(b); };
+        std::stable_sort(out.worldCanvases.begin(), out.worldCanvases.end(), farFirst);
+        std::stable_sort(out.overlayCanvases.begin(), out.overlayCanvases.end(), farFirst);
     }
 
     float scale = Screen::CanvasScaleFor(screen);

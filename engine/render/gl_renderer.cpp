@@ -203,6 +203,7 @@ void GlRenderer::Draw(const RenderFrame& frame, Vec2Int size, bool toWindow, Ren
         DrawCanvases(frame.worldCanvases, stats);
     }
     glDisable(GL_DEPTH_TEST);
+    DrawCanvases(frame.overlayCanvases, stats);
     DrawCanvases(frame.screenCanvases, stats);
     SetBlending(false);
     glBindVertexArray(0);

@@ -12,7 +12,8 @@ MA_ENUM(Canvas::RenderMode, {"ScreenSpaceOverlay", Canvas::RenderMode::ScreenSpa
 void Canvas::Reflect(reflect::TypeBuilder<Canvas>& t) {
     t.Field("renderMode", &Canvas::_renderMode)
         .Field("sortingOrder", &Canvas::_sortingOrder)
-        .Field("faceCamera", &Canvas::_faceCamera);
+        .Field("faceCamera", &Canvas::_faceCamera)
+        .Field("overlay", &Canvas::_overlay);
 }
 
 void Canvas::OnEnable() { UiService::Of(gameObject().GetWorld()).Register(this); }

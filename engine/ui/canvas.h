@@ -22,6 +22,9 @@ class Canvas final : public Behaviour {
     void SetSortingOrder(int order) { _sortingOrder = order; }
     bool FaceCamera() const { return _faceCamera; }
     void SetFaceCamera(bool face) { _faceCamera = face; }
+    // World space: drawn over the scene (labels that models must not hide).
+    bool IsOverlay() const { return _overlay; }
+    void SetOverlay(bool overlay) { _overlay = overlay; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -30,6 +33,7 @@ private:
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     int _sortingOrder = 0;
     bool _faceCamera = true;
+    bool _overlay = false;
 };
 
 } // namespace engine::ui

@@ -229,6 +229,7 @@ void UiService::Draw(Renderer& renderer) {
         if (list.worldSpace) {
             list.worldMatrix = cn.canvas->transform().LocalToWorld();
             list.faceCamera = cn.canvas->FaceCamera();
+            list.overlay = cn.canvas->IsOverlay();
         }
         MeshBuilder mesh(list);
         // World-space text is rasterised at one pixel per unit; screen text at its screen size.

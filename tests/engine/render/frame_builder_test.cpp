@@ -160,6 +160,22 @@ TEST_F(FrameBuilderTest, WorldCanvasesFacingTheCameraProjectAtTheirOrigin) {
     EXPECT_GT(up.y / up.w, clip.y / clip.w);
 }
 
+TEST_F(FrameBuilderTest, OverlayWorldCanvasesAreKeptApartForTheirPassFarthestFirst) {
+    AddCamera({0, 6, -8}, {0, 0, 0});
+    std::vector<CanvasDrawList> canvases(3);
+    for (auto& c : canvases) c.worldSpace = true;
+    canvases[0].overlay = true;
+    canvases[0].worldMatrix = glm::translate(Mat4(1), Vec3(0, 0, -4)); // near the camera
+    canvases[2].overlay = true;
+    canvases[2].worldMatrix = glm::translate(Mat4(1), Vec3(0, 0, 6)); // far from it
+    RenderFrame frame = Build(canvases);
+    ASSERT_EQ(frame.worldCanvases.size(), 1u);
+    EXPECT_EQ(frame.worldCanvases[0].list, &canvases[1]);
+    ASSERT_EQ(frame.overlayCanvases.size(), 2u);
+    EXPECT_EQ(frame.overlayCanvases[0].list, &canvases[2]);
+    EXPECT_EQ(frame.overlayCanvases[1].list, &canvases[0]);
+}
+
 TEST_F(FrameBuilderTest, SceneLightDrivesTheShading) {
     AddCamera();
     RenderFrame unlitScene = Build();
