@@ -82,6 +82,8 @@ void Application::AddStartupHook(StartupPhase phase, std::function<void()> hook)
     S().hooks.emplace_back(phase, std::move(hook));
 }
 
+void Application::ClearStartupHooks() { S().hooks.clear(); }
+
 void Application::RunStartupHooks(StartupPhase phase) {
     for (auto& [p, hook] : S().hooks)
         if (p == phase && hook) hook();

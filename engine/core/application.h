@@ -31,6 +31,7 @@ public:
     // Functions registered (usually from static initialisers) to run once at start-up.
     static void AddStartupHook(StartupPhase phase, std::function<void()> hook);
     static void RunStartupHooks(StartupPhase phase);
+    static void ClearStartupHooks(); // tests
 };
 
 } // namespace engine
