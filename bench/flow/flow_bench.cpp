@@ -1,5 +1,7 @@
 // Cost of the game flow: start-up from the project scene to the first level's Level.Init on
-// the real content (headless, virtual clock, preferences in memory), and a plain event raise.
+// the real content (headless, virtual clock, preferences in memory), a frame of the loaded
+// level (time and heap allocations), and a plain event raise.
+#include "bench/common/allocation_counter.h"
 #include "game/audio/sound_player.h"
 #include "game/events/event_manager.h"
 #include "game/flow/game_context.h"
@@ -8,6 +10,8 @@
 #include "game/saving/saving_type.h"
 
 #include "engine/assets/content.h"
+#include "engine/console/console.h"
+#include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
@@ -49,6 +53,32 @@ void BM_StartupToFirstLevel(benchmark::State& state) {
     ResetGame();
 }
 BENCHMARK(BM_StartupToFirstLevel)->Unit(benchmark::kMillisecond);
+
+// One headless frame of the first level once it has settled: the board with its slots, and with
+// `weapons` more weapons on its tiles (arg). Allocations per frame must be 0.
+void BM_LevelFrame(benchmark::State& state) {
+    engine::Content::SetRoot(std::string(MA_SOURCE_DIR) + "/content");
+    ResetGame();
+    engine::Console::ResetForTests();
+    engine::Application::RunStartupHooks(engine::Application::StartupPhase::BeforeFirstScene);
+    engine::ScopedPrefs prefs;
+    engine::World world;
+    engine::Console::AttachTo(world);
+    engine::SceneManager::Get().LoadScene(0);
+    for (int i = 0; i < 1000 && !LevelStarted(); ++i) world.Frame();
+    world.RunFrames(120);
+    for (int64_t i = 0; i < state.range(0); ++i) engine::Console::Execute(i % 2 ? "board.spawn Axes 2" : "board.spawn Sword 1");
+    world.RunFrames(120);
+    uint64_t before = bench::AllocationCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        world.Frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(bench::AllocationCount() - before) / double(std::max<int64_t>(frames, 1));
+    ResetGame();
+}
+BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(6)->Unit(benchmark::kMicrosecond);
 
 // One raise of a plain event heard by 10 subscribers.
 void BM_PlainRaise(benchmark::State& state) {
