@@ -22,7 +22,9 @@ protected:
         std::ofstream(path) << text;
         return path;
     }
-    std::string path = ::testing::TempDir() + "physics_settings_test.json";
+    // One file per test: ctest runs the tests of this suite at the same time.
+    std::string path = ::testing::TempDir() + "physics_settings_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
 };
 
 TEST_F(SettingsTest, TheContentFileNamesLayersAndWhichIgnoreEachOther) {
