@@ -1,12 +1,11 @@
 #include "game/flow/scene_operations.h"
 
-#include "engine/core/text.h"
-
 #include "game/flow/game_config.h"
 #include "game/flow/game_context.h"
 #include "game/units/level.h"
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 
@@ -72,6 +71,10 @@ engine::Task LoadingGameScene::Load() {
     if (LevelsManager* levels = context ? context->GetLevelsManager() : nullptr) levels->LoadLevel();
 }
 
+LoadingLevel::LoadingLevel(LevelsManager* levelsManager, LevelData levelData, bool isFirstLoad)
+    : _levelData(std::move(levelData)), _levelsManager(levelsManager), _isFirstLoad(isFirstLoad),
+      _levelIndex(levelsManager ? levelsManager->LevelIndex() : -1) {}
+
 engine::Task LoadingLevel::Load() {
     bool needsLoad = true;
     engine::Scene* levelScene = SceneExtensions::HasSceneBeginningWith(LEVEL_NAME);
@@ -98,7 +101,7 @@ engine::Task LoadingLevel::Load() {
         co_return;
     }
     level->Init();
-    engine::Log::Info("level {} started: {}", levels ? levels->LevelIndex() : -1, levelScene->Name());
+    engine::Log::Info("level {} started: {}", _levelIndex, levelScene->Name());
 }
 
 } // namespace game

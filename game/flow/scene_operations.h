@@ -58,14 +58,14 @@ class LoadingLevel final : public IAsyncOperation {
 public:
     static constexpr const char* LEVEL_NAME = "Level";
 
-    LoadingLevel(LevelsManager* levelsManager, LevelData levelData, bool isFirstLoad)
-        : _levelData(std::move(levelData)), _levelsManager(levelsManager), _isFirstLoad(isFirstLoad) {}
+    LoadingLevel(LevelsManager* levelsManager, LevelData levelData, bool isFirstLoad);
     engine::Task Load() override;
 
 private:
     LevelData _levelData;
     engine::Ref<LevelsManager> _levelsManager;
     bool _isFirstLoad;
+    int32_t _levelIndex; // the index this load is for, for the log (loads may queue up)
 };
 
 } // namespace game
