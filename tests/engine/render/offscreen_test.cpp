@@ -10,6 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/render/trail.h"
+#include "pixel_colors.h"
 #include "render_test_world.h"
 
 #include <SDL.h>
@@ -20,15 +21,7 @@
 namespace engine::test {
 namespace {
 
-constexpr Color BACKGROUND{0.1f, 0.2f, 0.4f, 1};
-constexpr Color RED{0.9f, 0.1f, 0.1f, 1};
-constexpr Color GREEN{0.1f, 0.8f, 0.2f, 1};
-
-bool Near(Color a, Color b, float tolerance = 0.02f) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string Describe(Color c) { return fmt::format("({:.3f}, {:.3f}, {:.3f})", c.r, c.g, c.b); }
+bool Near(Color a, Color b, float tolerance = 0.02f) { return NearColor(a, b, tolerance); }
 
 class OffscreenTest : public RenderWorld {
 protected:

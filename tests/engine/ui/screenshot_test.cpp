@@ -3,6 +3,8 @@
 // for pixel). Skipped, saying why, only when this machine can make no GL context at all.
 #include "ui_fixture.h"
 
+#include "tests/engine/render/pixel_colors.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -19,15 +21,13 @@ using namespace ui_test;
 
 namespace {
 
-constexpr Color BACKGROUND{0.1f, 0.2f, 0.4f, 1};
-constexpr Color RED{0.9f, 0.1f, 0.1f, 1};
-constexpr Color GREEN{0.1f, 0.8f, 0.2f, 1};
+using engine::test::BACKGROUND;
+using engine::test::Describe;
+using engine::test::GREEN;
+using engine::test::RED;
 constexpr Color WHITE{1, 1, 1, 1};
 
-bool Near(Color a, Color b, float tolerance = 0.03f) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-std::string Describe(Color c) { return fmt::format("({:.3f}, {:.3f}, {:.3f})", c.r, c.g, c.b); }
+bool Near(Color a, Color b, float tolerance = 0.03f) { return engine::test::NearColor(a, b, tolerance); }
 
 class ScreenshotTest : public UiFixture {
 protected:
