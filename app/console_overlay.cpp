@@ -30,7 +30,8 @@ ConsoleOverlay::ConsoleOverlay(engine::World& world) : _world(world) {
         }
         if (_open) ImGui_ImplSDL2_ProcessEvent(&e);
     });
-    _hook = world.AddHook(engine::Phase::Render, [this] { Draw(); }, engine::Renderer::DRAW_ORDER + 100);
+    _hook = world.AddHook(
+        engine::Phase::Render, [this] { Draw(); }, engine::Renderer::DRAW_ORDER + 100);
 }
 
 ConsoleOverlay::~ConsoleOverlay() {
@@ -80,7 +81,8 @@ void ConsoleOverlay::Draw() {
     ImGui::EndChild();
     ImGui::SetKeyboardFocusHere();
     if (ImGui::InputText("##line", _line.data(), _line.size(),
-                         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackCompletion,
+                         ImGuiInputTextFlags_EnterReturnsTrue |
+                             ImGuiInputTextFlags_CallbackCompletion,
                          Complete)) {
         engine::Console::Execute(_line.data());
         _line.fill(0);

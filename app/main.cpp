@@ -62,7 +62,8 @@ int Run(const app::Options& o) {
     engine::Application::SetDevelopmentBuild(true);
 
     engine::Prefs::Install(engine::PrefsStore::OpenInDirectory(
-        o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory() : std::filesystem::path(o.dataDir)));
+        o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory()
+                          : std::filesystem::path(o.dataDir)));
     if (!StartPlatform(o)) {
         engine::Prefs::Uninstall();
         return 1;
@@ -86,19 +87,23 @@ int Run(const app::Options& o) {
 
         engine::Application::RunStartupHooks(engine::Application::StartupPhase::BeforeFirstScene);
         if (!engine::SceneManager::Get().LoadScene(0)) {
-            engine::Log::Error("start-up: the first scene of content/build.json could not be loaded");
+            engine::Log::Error(
+                "start-up: the first scene of content/build.json could not be loaded");
             exitCode = 1;
         } else {
-            engine::Application::RunStartupHooks(engine::Application::StartupPhase::AfterFirstScene);
+            engine::Application::RunStartupHooks(
+                engine::Application::StartupPhase::AfterFirstScene);
             auto* realClock = dynamic_cast<engine::RealClock*>(&world.GetClock());
             auto& platform = engine::Platform::Instance();
-            while (!engine::Application::QuitRequested() && !platform.QuitRequested() && !LimitReached(o, world)) {
+            while (!engine::Application::QuitRequested() && !platform.QuitRequested() &&
+                   !LimitReached(o, world)) {
                 platform.PumpEvents();
                 world.Frame();
                 platform.Present();
                 if (realClock) realClock->WaitForFrame(engine::Time::TargetFrameRate());
             }
-            if (!o.screenshot.empty() && !engine::Renderer::Of(world).Screenshot(o.screenshot)) exitCode = 1;
+            if (!o.screenshot.empty() && !engine::Renderer::Of(world).Screenshot(o.screenshot))
+                exitCode = 1;
             if (engine::Application::QuitRequested()) exitCode = engine::Application::ExitCode();
         }
         input.reset();

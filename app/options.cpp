@@ -9,7 +9,8 @@ namespace app {
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Merge Arena: merge weapons, arm the hero, clear the arena."};
     cli.add_flag("--headless", o.headless, "No window and no audio device; virtual clock");
-    auto* frames = cli.add_option("--frames", o.frames, "Run N frames, then exit")->check(CLI::PositiveNumber);
+    auto* frames =
+        cli.add_option("--frames", o.frames, "Run N frames, then exit")->check(CLI::PositiveNumber);
     auto* seconds = cli.add_option("--seconds", o.seconds, "Run S seconds of game time, then exit")
                         ->check(CLI::PositiveNumber);
     frames->excludes(seconds);

@@ -16,7 +16,6 @@
 #include <new>
 #include <vector>
 
-
 namespace engine {
 
 // Receives the clips' hit events, as a unit's animator controller does.
@@ -35,7 +34,8 @@ namespace {
 
 constexpr int COUNT = 1000;
 
-AnimationCurve Curve(const char* path, CurveProperty p, Interpolation i, std::vector<Keyframe> keys) {
+AnimationCurve Curve(const char* path, CurveProperty p, Interpolation i,
+                     std::vector<Keyframe> keys) {
     AnimationCurve c;
     c.path = path;
     c.property = p;
@@ -87,12 +87,15 @@ struct Scene {
             Transform& t = world.CreateObject("Tweened")->transform();
             const float forever = 1e9f;
             switch (i % 4) {
-            case 0: runner.Move(t, Vec3(10, 0, float(i)), forever, {.ease = Ease::InOutSine}); break;
+            case 0:
+                runner.Move(t, Vec3(10, 0, float(i)), forever, {.ease = Ease::InOutSine});
+                break;
             case 1: runner.MoveY(t, -3.f, forever, {.update = TweenUpdate::Physics}); break;
             case 2: runner.Scale(t, Vec3(2), forever, {.ease = Ease::OutBack}); break;
             default:
                 runner.Float(gauges[size_t(i)], &Gauge::Value, &Gauge::SetValue, 1.f, forever,
-                             {.ease = Ease::Linear, .update = TweenUpdate::Unscaled,
+                             {.ease = Ease::Linear,
+                              .update = TweenUpdate::Unscaled,
                               .onUpdate = [this] { ++updates; }});
             }
         }

@@ -67,7 +67,8 @@ std::string Numbered(const char* prefix, int i) {
 
 // A Part whose _link and _next refer to the objects at those paths.
 std::string PartJson(const std::string& link, const std::string& next = ".") {
-    std::string out = R"({"$type": "Part", "_level": 3, "_speed": 2.5, "_offset": [0, 1, 0], "_label": "blade", )";
+    std::string out =
+        R"({"$type": "Part", "_level": 3, "_speed": 2.5, "_offset": [0, 1, 0], "_label": "blade", )";
     out += R"("_weights": [1, 2, 3], "_next": {"ref": ")";
     out += next;
     out += R"("}, "_link": {"ref": ")";
@@ -125,7 +126,8 @@ std::string SceneJson() {
 class Content {
 public:
     Content() {
-        _root = std::filesystem::temp_directory_path() / ("ma_content_bench_" + std::to_string(::getpid()));
+        _root = std::filesystem::temp_directory_path() /
+                ("ma_content_bench_" + std::to_string(::getpid()));
         std::filesystem::create_directories(_root / "templates");
         std::filesystem::create_directories(_root / "scenes");
         engine::Content::SetRoot(_root);
@@ -136,7 +138,9 @@ public:
     ~Content() { std::filesystem::remove_all(_root); }
 
 private:
-    void Write(const std::string& path, const std::string& text) { std::ofstream(_root / path) << text; }
+    void Write(const std::string& path, const std::string& text) {
+        std::ofstream(_root / path) << text;
+    }
     std::filesystem::path _root;
 };
 

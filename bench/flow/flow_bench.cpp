@@ -67,7 +67,8 @@ void BM_LevelFrame(benchmark::State& state) {
     engine::SceneManager::Get().LoadScene(0);
     for (int i = 0; i < 1000 && !LevelStarted(); ++i) world.Frame();
     world.RunFrames(120);
-    for (int64_t i = 0; i < state.range(0); ++i) engine::Console::Execute(i % 2 ? "board.spawn Axes 2" : "board.spawn Sword 1");
+    for (int64_t i = 0; i < state.range(0); ++i)
+        engine::Console::Execute(i % 2 ? "board.spawn Axes 2" : "board.spawn Sword 1");
     world.RunFrames(120);
     uint64_t before = bench::AllocationCount();
     int64_t frames = 0;
@@ -75,7 +76,8 @@ void BM_LevelFrame(benchmark::State& state) {
         world.Frame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(bench::AllocationCount() - before) / double(std::max<int64_t>(frames, 1));
+    state.counters["allocs_per_frame"] =
+        double(bench::AllocationCount() - before) / double(std::max<int64_t>(frames, 1));
     ResetGame();
 }
 BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(6)->Unit(benchmark::kMicrosecond);

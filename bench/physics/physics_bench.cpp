@@ -32,8 +32,8 @@ namespace {
 
 constexpr int UNITS = 31;
 constexpr float STEP = 0.02f;
-constexpr float SPEED = 2;        // units per second
-constexpr float TURN_RATE = 150;  // degrees per second
+constexpr float SPEED = 2;       // units per second
+constexpr float TURN_RATE = 150; // degrees per second
 constexpr float HAND_RADIUS = 1.5f;
 
 enum class ShapeKind { Box, Sphere, CapsuleX, CapsuleY };
@@ -45,17 +45,17 @@ struct BoneLayout {
 };
 
 const std::array<BoneLayout, 11> BONES{{
-    {-1, {0, 1.0f, 0}, ShapeKind::Box, {0.3f, 0.2f, 0.2f}},       // pelvis
-    {0, {0, 0.3f, 0}, ShapeKind::Box, {0.3f, 0.3f, 0.2f}},        // middle spine
-    {1, {0, 0.4f, 0}, ShapeKind::Sphere, {0.12f, 0, 0}},          // head
+    {-1, {0, 1.0f, 0}, ShapeKind::Box, {0.3f, 0.2f, 0.2f}},         // pelvis
+    {0, {0, 0.3f, 0}, ShapeKind::Box, {0.3f, 0.3f, 0.2f}},          // middle spine
+    {1, {0, 0.4f, 0}, ShapeKind::Sphere, {0.12f, 0, 0}},            // head
     {0, {-0.1f, -0.1f, 0}, ShapeKind::CapsuleY, {0.07f, 0.45f, 0}}, // left hips
-    {3, {0, -0.45f, 0}, ShapeKind::CapsuleY, {0.06f, 0.45f, 0}},  // left knee
-    {0, {0.1f, -0.1f, 0}, ShapeKind::CapsuleY, {0.07f, 0.45f, 0}}, // right hips
-    {5, {0, -0.45f, 0}, ShapeKind::CapsuleY, {0.06f, 0.45f, 0}},  // right knee
-    {1, {-0.2f, 0.25f, 0}, ShapeKind::CapsuleX, {0.05f, 0.3f, 0}}, // left arm
-    {7, {-0.3f, 0, 0}, ShapeKind::CapsuleX, {0.05f, 0.3f, 0}},    // left elbow
-    {1, {0.2f, 0.25f, 0}, ShapeKind::CapsuleX, {0.05f, 0.3f, 0}},  // right arm
-    {9, {0.3f, 0, 0}, ShapeKind::CapsuleX, {0.05f, 0.3f, 0}},     // right elbow
+    {3, {0, -0.45f, 0}, ShapeKind::CapsuleY, {0.06f, 0.45f, 0}},    // left knee
+    {0, {0.1f, -0.1f, 0}, ShapeKind::CapsuleY, {0.07f, 0.45f, 0}},  // right hips
+    {5, {0, -0.45f, 0}, ShapeKind::CapsuleY, {0.06f, 0.45f, 0}},    // right knee
+    {1, {-0.2f, 0.25f, 0}, ShapeKind::CapsuleX, {0.05f, 0.3f, 0}},  // left arm
+    {7, {-0.3f, 0, 0}, ShapeKind::CapsuleX, {0.05f, 0.3f, 0}},      // left elbow
+    {1, {0.2f, 0.25f, 0}, ShapeKind::CapsuleX, {0.05f, 0.3f, 0}},   // right arm
+    {9, {0.3f, 0, 0}, ShapeKind::CapsuleX, {0.05f, 0.3f, 0}},       // right elbow
 }};
 const std::array<Vec3, 2> HANDS{{{-0.4f, 1.2f, 0.4f}, {0.4f, 1.2f, 0.4f}}};
 
@@ -74,13 +74,16 @@ struct Walk {
             return false;
         }
         position += d / distance * SPEED * STEP;
-        rotation = math::RotateTowards(rotation, math::LookRotation(Vec3(d.x, 0, d.z)), TURN_RATE * STEP);
+        rotation =
+            math::RotateTowards(rotation, math::LookRotation(Vec3(d.x, 0, d.z)), TURN_RATE * STEP);
         return true;
     }
 };
 
 // Neighbours walk in opposite directions, so hands keep meeting other units.
-Walk UnitWalk(int i) { return Walk{UnitStart(i) - Vec3(1.5f, 0, 0), UnitStart(i) + Vec3(1.5f, 0, 0), i % 2 == 0}; }
+Walk UnitWalk(int i) {
+    return Walk{UnitStart(i) - Vec3(1.5f, 0, 0), UnitStart(i) + Vec3(1.5f, 0, 0), i % 2 == 0};
+}
 
 int LayerOf(const char* name) { return LayerMask::NameToLayer(name); }
 
@@ -105,7 +108,9 @@ struct Hand final : Behaviour {
     bool sweeps = true;
     long found = 0, entered = 0;
     void FixedUpdate() override {
-        if (sweeps) found += physics->SphereCastAll(transform().Position(), HAND_RADIUS, Vec3(0, 1, 0), g_hits);
+        if (sweeps)
+            found +=
+                physics->SphereCastAll(transform().Position(), HAND_RADIUS, Vec3(0, 1, 0), g_hits);
     }
     void OnTriggerEnter(Collider&) override { ++entered; }
 };
@@ -163,14 +168,16 @@ struct EngineScene {
             }
             std::vector<Rigidbody*> bones;
             for (const BoneLayout& layout : BONES) {
-                Transform* parent = layout.parent < 0 ? &unit->transform() : &bones[layout.parent]->transform();
+                Transform* parent =
+                    layout.parent < 0 ? &unit->transform() : &bones[layout.parent]->transform();
                 GameObject* bone = world.CreateObject("Bone", parent);
                 bone->SetLayer(LayerOf("Ragdoll"));
                 bone->transform().SetLocalPosition(layout.local);
                 auto* b = bone->AddComponent<Rigidbody>();
                 b->SetIsKinematic(true);
                 AddBoneShape(*bone, layout);
-                if (layout.parent >= 0) bone->AddComponent<CharacterJoint>()->SetConnectedBody(bones[layout.parent]);
+                if (layout.parent >= 0)
+                    bone->AddComponent<CharacterJoint>()->SetConnectedBody(bones[layout.parent]);
                 bones.push_back(b);
             }
         }
@@ -216,11 +223,13 @@ struct RawTouching final : btCollisionWorld::ContactResultCallback {
     std::array<RawHit, 512>& hits;
     int& count;
     const btCollisionObject* probe;
-    RawTouching(std::array<RawHit, 512>& h, int& c, const btCollisionObject* p) : hits(h), count(c), probe(p) {}
+    RawTouching(std::array<RawHit, 512>& h, int& c, const btCollisionObject* p)
+        : hits(h), count(c), probe(p) {}
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
         if (cp.getDistance() > 0 || count >= int(hits.size())) return 0;
-        const btCollisionObject* other = w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* other =
+            w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
         for (int i = 0; i < count; ++i)
             if (hits[i].object == other) return 0;
         hits[count++] = {other, 0};
@@ -245,7 +254,9 @@ struct RawSweep final : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-btTransform Bt(const Vec3& p, const Quat& q) { return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z)); }
+btTransform Bt(const Vec3& p, const Quat& q) {
+    return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+}
 
 struct RawScene {
     btDefaultCollisionConfiguration config;
@@ -300,7 +311,8 @@ struct RawScene {
         ground->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         ground->setUserIndex(LayerOf("Ground"));
         ground->setUserIndex2(-1);
-        world.addCollisionObject(ground.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        world.addCollisionObject(ground.get(), btBroadphaseProxy::AllFilter,
+                                 btBroadphaseProxy::AllFilter);
         objects.push_back(std::move(ground));
 
         btCollisionShape* capsule = Shape<btCapsuleShape>(0.4f, 1.0f);
@@ -310,37 +322,51 @@ struct RawScene {
             u.position = UnitStart(i);
             u.walk = UnitWalk(i);
             btTransform root = Bt(u.position, u.rotation);
-            u.capsule = Kinematic(capsule, root * Bt(Vec3(0, 1, 0), Quat(1, 0, 0, 0)), LayerOf(i == 0 ? "Player" : "Enemy"), i);
+            u.capsule = Kinematic(capsule, root * Bt(Vec3(0, 1, 0), Quat(1, 0, 0, 0)),
+                                  LayerOf(i == 0 ? "Player" : "Enemy"), i);
             for (size_t h = 0; h < HANDS.size(); ++h) {
                 auto o = std::make_unique<btCollisionObject>();
                 o->setCollisionShape(hand);
-                o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
                 o->forceActivationState(DISABLE_DEACTIVATION);
                 o->setWorldTransform(root * Bt(HANDS[h], Quat(1, 0, 0, 0)));
                 o->setUserIndex(LayerOf("Detector"));
                 o->setUserIndex2(i);
                 o->setUserIndex3(1);
-                world.addCollisionObject(o.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+                world.addCollisionObject(o.get(), btBroadphaseProxy::AllFilter,
+                                         btBroadphaseProxy::AllFilter);
                 u.hands[h] = o.get();
                 objects.push_back(std::move(o));
             }
             for (size_t b = 0; b < BONES.size(); ++b) {
                 const BoneLayout& layout = BONES[b];
-                btTransform parent = layout.parent < 0 ? btTransform::getIdentity() : u.boneLocal[layout.parent];
+                btTransform parent =
+                    layout.parent < 0 ? btTransform::getIdentity() : u.boneLocal[layout.parent];
                 u.boneLocal[b] = parent * Bt(layout.local, Quat(1, 0, 0, 0));
                 btCollisionShape* shape = nullptr;
                 switch (layout.shape) {
-                case ShapeKind::Box: shape = Shape<btBoxShape>(btVector3(layout.size.x, layout.size.y, layout.size.z) * 0.5f); break;
+                case ShapeKind::Box:
+                    shape = Shape<btBoxShape>(
+                        btVector3(layout.size.x, layout.size.y, layout.size.z) * 0.5f);
+                    break;
                 case ShapeKind::Sphere: shape = Shape<btSphereShape>(layout.size.x); break;
-                case ShapeKind::CapsuleX: shape = Shape<btCapsuleShapeX>(layout.size.x, layout.size.y - 2 * layout.size.x); break;
-                case ShapeKind::CapsuleY: shape = Shape<btCapsuleShape>(layout.size.x, layout.size.y - 2 * layout.size.x); break;
+                case ShapeKind::CapsuleX:
+                    shape =
+                        Shape<btCapsuleShapeX>(layout.size.x, layout.size.y - 2 * layout.size.x);
+                    break;
+                case ShapeKind::CapsuleY:
+                    shape = Shape<btCapsuleShape>(layout.size.x, layout.size.y - 2 * layout.size.x);
+                    break;
                 }
-                u.bones[b] = Kinematic(shape, root * u.boneLocal[b], LayerOf("Ragdoll"), 1000 + i * 16 + int(b));
+                u.bones[b] = Kinematic(shape, root * u.boneLocal[b], LayerOf("Ragdoll"),
+                                       1000 + i * 16 + int(b));
                 if (layout.parent < 0) continue;
                 btRigidBody* parentBody = u.bones[layout.parent];
                 btTransform frameA = btTransform::getIdentity();
                 btTransform frameB = u.boneLocal[layout.parent].inverse() * u.boneLocal[b];
-                auto joint = std::make_unique<btConeTwistConstraint>(*u.bones[b], *parentBody, frameA, frameB);
+                auto joint = std::make_unique<btConeTwistConstraint>(*u.bones[b], *parentBody,
+                                                                     frameA, frameB);
                 joint->setLimit(0.7f, 0.7f, 0.8f);
                 world.addConstraint(joint.get(), true);
                 joints.push_back(std::move(joint));
@@ -365,8 +391,9 @@ struct RawScene {
         broadphase.getBroadphaseAabb(lo, hi);
         float length = hi.y() + HAND_RADIUS + 1 - from.y();
         RawSweep sweep(hits, count);
-        world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                              btTransform(btQuaternion::getIdentity(), from + btVector3(0, length, 0)), sweep);
+        world.convexSweepTest(
+            &sphere, btTransform(btQuaternion::getIdentity(), from),
+            btTransform(btQuaternion::getIdentity(), from + btVector3(0, length, 0)), sweep);
         found += count;
     }
 
@@ -377,17 +404,22 @@ struct RawScene {
                 btTransform capsule = root * Bt(Vec3(0, 1, 0), Quat(1, 0, 0, 0));
                 u.capsule->setWorldTransform(capsule);
                 u.capsule->setInterpolationWorldTransform(capsule);
-                for (size_t h = 0; h < HANDS.size(); ++h) u.hands[h]->setWorldTransform(root * Bt(HANDS[h], Quat(1, 0, 0, 0)));
-                for (size_t b = 0; b < BONES.size(); ++b) u.bones[b]->setWorldTransform(root * u.boneLocal[b]);
+                for (size_t h = 0; h < HANDS.size(); ++h)
+                    u.hands[h]->setWorldTransform(root * Bt(HANDS[h], Quat(1, 0, 0, 0)));
+                for (size_t b = 0; b < BONES.size(); ++b)
+                    u.bones[b]->setWorldTransform(root * u.boneLocal[b]);
             }
             if (sweeps)
-                for (btCollisionObject* hand : u.hands) Sweep(hand->getWorldTransform().getOrigin());
+                for (btCollisionObject* hand : u.hands)
+                    Sweep(hand->getWorldTransform().getOrigin());
         }
         world.stepSimulation(STEP, 0, STEP);
         for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            if (m->getBody0()->hasContactResponse() && m->getBody1()->hasContactResponse()) continue;
-            for (int k = 0; k < m->getNumContacts(); ++k) triggerPoints += m->getContactPoint(k).getDistance() <= 0;
+            if (m->getBody0()->hasContactResponse() && m->getBody1()->hasContactResponse())
+                continue;
+            for (int k = 0; k < m->getNumContacts(); ++k)
+                triggerPoints += m->getContactPoint(k).getDistance() <= 0;
         }
     }
 };
@@ -405,9 +437,12 @@ void BM_EngineStep(benchmark::State& state) {
     uint64_t allocations = bench::AllocationCount() - before;
     long found = 0, entered = 0;
     for (Hand* h : scene.hands) found += h->found, entered += h->entered;
-    state.counters["allocs_per_step"] = benchmark::Counter(double(allocations) / double(state.iterations()));
-    state.counters["hits_per_step"] = benchmark::Counter(double(found) / double(WARM_STEPS + state.iterations()));
-    state.counters["enters_per_step"] = benchmark::Counter(double(entered) / double(WARM_STEPS + state.iterations()));
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(double(allocations) / double(state.iterations()));
+    state.counters["hits_per_step"] =
+        benchmark::Counter(double(found) / double(WARM_STEPS + state.iterations()));
+    state.counters["enters_per_step"] =
+        benchmark::Counter(double(entered) / double(WARM_STEPS + state.iterations()));
 }
 BENCHMARK(BM_EngineStep)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
@@ -417,8 +452,10 @@ void BM_BulletStep(benchmark::State& state) {
     for (int i = 0; i < WARM_STEPS; ++i) scene.Step(sweeps);
     uint64_t before = bench::AllocationCount();
     for (auto _ : state) scene.Step(sweeps);
-    state.counters["allocs_per_step"] = benchmark::Counter(double(bench::AllocationCount() - before) / double(state.iterations()));
-    state.counters["hits_per_step"] = benchmark::Counter(double(scene.found) / double(WARM_STEPS + state.iterations()));
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(double(bench::AllocationCount() - before) / double(state.iterations()));
+    state.counters["hits_per_step"] =
+        benchmark::Counter(double(scene.found) / double(WARM_STEPS + state.iterations()));
 }
 BENCHMARK(BM_BulletStep)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 

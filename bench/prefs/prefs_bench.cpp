@@ -57,12 +57,13 @@ void RawSqlite(benchmark::State& state) {
     ScratchDir dir;
     sqlite3* db = nullptr;
     sqlite3_open((dir.path / "raw.sqlite").c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE prefs (key TEXT "
-                     "PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE prefs (key TEXT "
+                 "PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, 0, ?2)", -1, &insert,
-                       nullptr);
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, 0, ?2)", -1,
+                       &insert, nullptr);
     auto keys = MakeKeys(state.range(0));
     int32_t frame = 0;
     for (auto _ : state) {
@@ -91,15 +92,16 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
     void PrintRatios() const {
         for (const auto& [name, time] : times) {
             if (name.rfind("PrefsFrame/", 0) != 0) continue;
             auto raw = times.find("RawSqlite/" + name.substr(name.find('/') + 1));
             if (raw == times.end()) continue;
-            std::printf("ratio %s / %s = %.2f (store time per frame over raw SQLite time)\n", name.c_str(),
-                        raw->first.c_str(), time / raw->second);
+            std::printf("ratio %s / %s = %.2f (store time per frame over raw SQLite time)\n",
+                        name.c_str(), raw->first.c_str(), time / raw->second);
         }
     }
     std::map<std::string, double> times;

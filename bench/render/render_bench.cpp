@@ -25,7 +25,8 @@ bool StartPlatform(benchmark::State& state, bool offscreen) {
     Platform& platform = Platform::Instance();
     if (platform.HasGL() && platform.IsOffscreen() == offscreen) return true;
     if (platform.Start(options)) return true;
-    state.SkipWithError(offscreen ? "no offscreen GL context" : "no display for a window (try xvfb-run)");
+    state.SkipWithError(offscreen ? "no offscreen GL context"
+                                  : "no display for a window (try xvfb-run)");
     return false;
 }
 bool StartOffscreen(benchmark::State& state) { return StartPlatform(state, true); }
@@ -52,7 +53,8 @@ void FillGrid(World& world, int kinds) {
     AddCamera(world, {0, 18, -16}, {0, 0, 8});
     for (int i = 0; i < 500; ++i) {
         float x = float(i % 25) - 12, z = float(i / 25);
-        AddMesh(world, PrimitiveType(i % kinds), {x, 0.5f, z}, Color{x / 25 + 0.5f, z / 20, 0.6f, 1});
+        AddMesh(world, PrimitiveType(i % kinds), {x, 0.5f, z},
+                Color{x / 25 + 0.5f, z / 20, 0.6f, 1});
     }
 }
 

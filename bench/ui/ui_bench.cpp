@@ -33,7 +33,8 @@ namespace {
 
 using namespace engine::ui;
 
-GameObject* Element(World& world, GameObject* parent, const char* name, Vec2 anchor, Vec2 size, Vec2 position) {
+GameObject* Element(World& world, GameObject* parent, const char* name, Vec2 anchor, Vec2 size,
+                    Vec2 position) {
     GameObject* o = world.CreateObject(name, &parent->transform());
     auto* rt = o->AddComponent<RectTransform>();
     rt->SetAnchors(anchor, anchor);
@@ -55,10 +56,13 @@ void BuildGameScreen(World& world) {
         label->AddComponent<RectTransform>()->SetAnchors(Vec2(0), Vec2(1));
         label->AddComponent<Text>()->SetText("Кнопка");
     }
-    auto* bar = Element(world, canvas, "Progress", {0.5f, 1}, {800, 40}, {0, -150})->AddComponent<ui::Image>();
+    auto* bar = Element(world, canvas, "Progress", {0.5f, 1}, {800, 40}, {0, -150})
+                    ->AddComponent<ui::Image>();
     bar->SetType(ui::Image::Type::Filled);
     bar->SetFillAmount(0.4f);
-    Element(world, canvas, "Coins", {1, 1}, {300, 80}, {-170, -60})->AddComponent<Text>()->SetText("1250");
+    Element(world, canvas, "Coins", {1, 1}, {300, 80}, {-170, -60})
+        ->AddComponent<Text>()
+        ->SetText("1250");
 }
 
 void BuildHealthBars(World& world, int count) {
@@ -86,7 +90,8 @@ void RunFrames(benchmark::State& state, World& world) {
         world.Frame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(bench::AllocationCount().load() - before) / double(std::max<int64_t>(frames, 1));
+    state.counters["allocs_per_frame"] =
+        double(bench::AllocationCount().load() - before) / double(std::max<int64_t>(frames, 1));
 }
 
 // The whole frame of a world with the game screen and 30 health bars, pointer away or hovering.
@@ -132,10 +137,12 @@ void BM_TestSceneOffscreen(benchmark::State& state) {
     GameObject* canvas = world.CreateObject("Hud");
     canvas->AddComponent<RectTransform>();
     canvas->AddComponent<Canvas>();
-    auto* bar = Element(world, canvas, "Bar", {0.5f, 0}, {800, 120}, {0, 360})->AddComponent<ui::Image>();
+    auto* bar =
+        Element(world, canvas, "Bar", {0.5f, 0}, {800, 120}, {0, 360})->AddComponent<ui::Image>();
     bar->SetType(ui::Image::Type::Filled);
     bar->SetFillAmount(0.5f);
-    auto* text = Element(world, canvas, "Label", {0.5f, 0}, {1000, 200}, {0, 660})->AddComponent<Text>();
+    auto* text =
+        Element(world, canvas, "Label", {0.5f, 0}, {1000, 200}, {0, 660})->AddComponent<Text>();
     text->SetText("Привет, мир!");
     text->SetFontSize(110);
     world.RunFrames(3);

@@ -55,7 +55,8 @@ bool Animation::Play(std::string_view clipName) {
 bool Animation::CrossFadeQueued(std::string_view clipName, float fadeLength) {
     AnimationClip* clip = Find(clipName);
     if (!clip) {
-        Log::Warning("animation on {}: no clip named \"{}\" to queue", gameObject().Name(), clipName);
+        Log::Warning("animation on {}: no clip named \"{}\" to queue", gameObject().Name(),
+                     clipName);
         return false;
     }
     if (IsPlaying())
@@ -101,7 +102,8 @@ void Animation::Advance(float deltaTime) {
         _binding.Apply(float(clipTime));
 
     const uint64_t serial = _serial;
-    ForEachPassedEvent(clip, clip.Loop(), from, ended && clip.Loop() ? std::floor(_time / length) * length : _time,
+    ForEachPassedEvent(clip, clip.Loop(), from,
+                       ended && clip.Loop() ? std::floor(_time / length) * length : _time,
                        fromStart, [&](const AnimationEvent& e) {
                            SendAnimationEvent(gameObject(), e);
                            return _serial == serial;

@@ -83,13 +83,15 @@ void AnimationClip::Prepare() const {
     float last = 0;
     for (size_t c = 0; c < _curves.size(); ++c) {
         auto& keys = _curves[c].keys;
-        if (keys.empty()) fail(fmt::format("/curves/{}/keys: empty (path \"{}\")", c, _curves[c].path));
+        if (keys.empty())
+            fail(fmt::format("/curves/{}/keys: empty (path \"{}\")", c, _curves[c].path));
         std::stable_sort(keys.begin(), keys.end(),
                          [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
         if (!keys.empty()) last = std::max(last, keys.back().time);
     }
-    std::stable_sort(_events.begin(), _events.end(),
-                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    std::stable_sort(
+        _events.begin(), _events.end(),
+        [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     for (size_t e = 0; e < _events.size(); ++e) {
         _events[e].time = std::max(_events[e].time, 0.f);
         if (_events[e].method.empty()) fail(fmt::format("/events/{}/method: empty", e));

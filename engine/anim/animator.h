@@ -3,7 +3,8 @@
 //   animator->Play(anim::StringToHash("attack_A"), 0, 0.f);   // restart a state from its start
 //   animator->CurrentStateInfo().normalizedTime;             // >= 1 once a non-looping state ended
 //   animator->SetInteger(anim::StringToHash("MovementState"), 2);
-//   animator->SetSpeed(100);                                   // finish a popup's animation at once
+//   animator->SetSpeed(100);                                   // finish a popup's animation at
+//   once
 //
 // Each frame (Animation phase) it takes the first transition whose conditions hold, moves the
 // state's time by deltaTime * speed * the state's speed, writes the clip's pose to the bound

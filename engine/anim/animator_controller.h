@@ -9,7 +9,8 @@
 //    "states": [{"name": "idle", "clip": "animations/unit_idle.json", "speed": 1, "loop": true},
 //               {"name": "attack_A", "clip": "animations/unit_attack.json"}],   speed 1, loop false
 //    "transitions": [{"from": "idle", "to": "walk",     "from": "*" is any state but "walk"
-//                     "conditions": [{"parameter": "MovementState", "mode": "Equals", "value": 1}]},
+//                     "conditions": [{"parameter": "MovementState", "mode": "Equals", "value":
+//                     1}]},
 //                    {"from": "attack_A", "to": "idle", "exitTime": 1}]}
 //   condition modes: "Equals", "NotEquals", "Greater", "Less".
 //   exitTime: normalised time of the source state from which the transition may be taken;

@@ -48,7 +48,8 @@ void ClipBinding::Apply(float time) const {
     if (!_clip) return;
     const auto& curves = _clip->Curves();
     for (size_t i = 0; i < _targets.size() && i < curves.size(); ++i)
-        if (Transform* t = _targets[i].Get()) Write(*t, curves[i].property, curves[i].Evaluate(time));
+        if (Transform* t = _targets[i].Get())
+            Write(*t, curves[i].property, curves[i].Evaluate(time));
 }
 
 void ClipBinding::HoldCurrentPose() {

@@ -27,18 +27,23 @@ TemplateBuilder& Builder() {
 }
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
 
-std::string Extension(const std::string& path) { return Lower(std::filesystem::path(path).extension().string()); }
+std::string Extension(const std::string& path) {
+    return Lower(std::filesystem::path(path).extension().string());
+}
 
 // Asset references in content resolve through the current world's cache.
 Object* LoadReferenced(const std::string& path, reflect::AssetKind kind, std::string& error) {
     AssetCache& cache = World::Current().GetService<AssetCache>();
     if (kind == reflect::AssetKind::Object) {
-        auto* templ = static_cast<Template*>(cache.Load(path, reflect::Registry::Get<Template>(), error));
-        if (templ && !templ->Root()) error = path + ": the template is still being built (it refers to itself)";
+        auto* templ =
+            static_cast<Template*>(cache.Load(path, reflect::Registry::Get<Template>(), error));
+        if (templ && !templ->Root())
+            error = path + ": the template is still being built (it refers to itself)";
         return templ ? templ->Root() : nullptr;
     }
     return cache.Load(path, reflect::Registry::Get<Asset>(), error);
@@ -73,13 +78,16 @@ void Assets::RegisterLoader(std::string extension, AssetLoader loader) {
     Loaders()[Lower(std::move(extension))] = std::move(loader);
 }
 
-bool Assets::HasLoader(const std::string& extension) { return Loaders().count(Lower(extension)) > 0; }
+bool Assets::HasLoader(const std::string& extension) {
+    return Loaders().count(Lower(extension)) > 0;
+}
 
 void Assets::SetTemplateBuilder(TemplateBuilder builder) { Builder() = std::move(builder); }
 
 // ---------------------------------------------------------------- AssetCache
 
-Asset* AssetCache::Load(const std::string& path, const reflect::TypeInfo& type, std::string& error) {
+Asset* AssetCache::Load(const std::string& path, const reflect::TypeInfo& type,
+                        std::string& error) {
     std::string key = Content::Normalize(path);
     Asset* asset = nullptr;
     if (auto it = _assets.find(key); it != _assets.end()) {
@@ -92,7 +100,8 @@ Asset* AssetCache::Load(const std::string& path, const reflect::TypeInfo& type, 
         _assets[key] = std::move(loaded);
     }
     if (!type.FromObject(asset)) {
-        error = key + ": holds a " + std::string(TypeNameOf(typeid(*asset))) + ", expected a " + type.Name();
+        error = key + ": holds a " + std::string(TypeNameOf(typeid(*asset))) + ", expected a " +
+                type.Name();
         return nullptr;
     }
     return asset;
@@ -162,8 +171,9 @@ std::shared_ptr<Asset> AssetCache::LoadJson(const std::string& path, std::string
         if (!typeName->is_string())
             ctx.Expected("an asset type name", *typeName);
         else if (!type)
-            ctx.Fail(reflect::Registry::IsAmbiguous(name) ? "type name '" + name + "' is registered by more than one type"
-                                                          : "unknown asset type '" + name + "'");
+            ctx.Fail(reflect::Registry::IsAmbiguous(name)
+                         ? "type name '" + name + "' is registered by more than one type"
+                         : "unknown asset type '" + name + "'");
         else if (!type->IsA(assetType))
             ctx.Fail("'" + name + "' is not an asset type");
         else if (!(object = type->CreateShared()))
@@ -173,7 +183,8 @@ std::shared_ptr<Asset> AssetCache::LoadJson(const std::string& path, std::string
             return nullptr;
         }
     }
-    std::shared_ptr<Asset> asset(object, static_cast<Asset*>(type->CastTo(object.get(), assetType)));
+    std::shared_ptr<Asset> asset(object,
+                                 static_cast<Asset*>(type->CastTo(object.get(), assetType)));
     asset->SetPath(path);
     // Cached while its fields are read, so that assets referring to each other load once.
     _assets[path] = asset;

@@ -20,10 +20,11 @@ namespace engine {
 class Template;
 
 // Loads the file at a content-relative path; on failure returns nullptr with the reason.
-using AssetLoader = std::function<std::shared_ptr<Asset>(const std::string& path, std::string& error)>;
+using AssetLoader =
+    std::function<std::shared_ptr<Asset>(const std::string& path, std::string& error)>;
 // Builds a template from its parsed file.
-using TemplateBuilder = std::function<std::shared_ptr<Template>(const std::string& path, const reflect::Json& root,
-                                                                World& world, std::string& error)>;
+using TemplateBuilder = std::function<std::shared_ptr<Template>(
+    const std::string& path, const reflect::Json& root, World& world, std::string& error)>;
 
 class Assets {
 public:

@@ -60,12 +60,14 @@ bool Content::ReadJson(std::string_view path, reflect::Json& out, std::string& e
     std::string text;
     if (!ReadText(path, text, error)) return false;
     try {
-        out = reflect::Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+        out = reflect::Json::parse(text, nullptr, /*allow_exceptions=*/true,
+                                   /*ignore_comments=*/true);
     } catch (const reflect::Json::parse_error& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
         std::string what = e.what();
         size_t tag = what.find("] ");
-        error = std::string(path) + ": invalid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
+        error = std::string(path) +
+                ": invalid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
         return false;
     }
     return true;

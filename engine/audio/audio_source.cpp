@@ -20,7 +20,9 @@ void AudioSource::Reflect(reflect::TypeBuilder<AudioSource>& t) {
         .Method("Stop", &AudioSource::Stop);
 }
 
-AudioSystem& AudioSource::System() const { return gameObject().GetWorld().GetService<AudioSystem>(); }
+AudioSystem& AudioSource::System() const {
+    return gameObject().GetWorld().GetService<AudioSystem>();
+}
 
 double AudioSource::Now() const { return gameObject().GetWorld().GetTime().unscaledTime; }
 

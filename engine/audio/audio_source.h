@@ -55,12 +55,12 @@ private:
     bool _mute = false;
     bool _playOnAwake = true;
 
-    uint32_t _owner = 0;      // id of this source's voices in the backend
+    uint32_t _owner = 0; // id of this source's voices in the backend
     bool _clipPlaying = false;
     bool _clipLooping = false;
-    double _clipStart = 0;    // unscaled time
+    double _clipStart = 0; // unscaled time
     float _clipLength = 0;
-    double _oneShotsEnd = 0;  // when the last one-shot ends
+    double _oneShotsEnd = 0; // when the last one-shot ends
 };
 
 } // namespace engine

@@ -21,7 +21,7 @@ public:
     // Starts a voice belonging to `owner` (an audio source); false when every voice is busy.
     bool Start(uint32_t owner, std::shared_ptr<const AudioPcm> pcm, float gain, bool loop,
                double offsetSeconds = 0);
-    void StopOwner(uint32_t owner);      // fades its voices out
+    void StopOwner(uint32_t owner); // fades its voices out
     void SetOwnerGain(uint32_t owner, float gain);
     void SetMasterVolume(float volume);
     float MasterVolume() const { return _master; }

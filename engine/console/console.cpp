@@ -57,7 +57,8 @@ Inbox& PostedScripts() {
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lower;
 }
 
@@ -98,7 +99,8 @@ bool Run(std::string_view line) {
 class ConsoleService final : public Service {
 public:
     explicit ConsoleService(World& world) : _world(world) {
-        _hook = world.AddHook(Phase::Input, [] { Console::RunDue(); }, std::numeric_limits<int>::min());
+        _hook = world.AddHook(
+            Phase::Input, [] { Console::RunDue(); }, std::numeric_limits<int>::min());
     }
     ~ConsoleService() override { _world.RemoveHook(_hook); }
 
@@ -118,12 +120,14 @@ const console_detail::ParseFn* console_detail::FindParser(std::type_index type) 
 void Console::RegisterInvoker(std::string name, std::string help, std::string usage,
                               console_detail::Invoker invoke) {
     if (!IsValidName(name)) {
-        Log::Error("console command name '{}' is not valid: use letters, digits, '.', '_' and '-'", name);
+        Log::Error("console command name '{}' is not valid: use letters, digits, '.', '_' and '-'",
+                   name);
         return;
     }
     auto& commands = State().commands;
     std::string key = Lower(name);
-    if (commands.count(key)) Log::Warning("console command '{}' registered again; the newer one is kept", name);
+    if (commands.count(key))
+        Log::Warning("console command '{}' registered again; the newer one is kept", name);
     commands[key] = Command{std::move(name), std::move(usage), std::move(help), std::move(invoke)};
 }
 

@@ -7,9 +7,12 @@ namespace engine::console_detail {
 
 bool ParseBool(std::string_view word, bool& out, std::string& error) {
     std::string lower(word);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower == "true" || lower == "1" || lower == "yes" || lower == "on") out = true;
-    else if (lower == "false" || lower == "0" || lower == "no" || lower == "off") out = false;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (lower == "true" || lower == "1" || lower == "yes" || lower == "on")
+        out = true;
+    else if (lower == "false" || lower == "0" || lower == "no" || lower == "off")
+        out = false;
     else {
         error = "expected true or false";
         return false;

@@ -46,13 +46,20 @@ constexpr bool IS_PLAIN = std::is_arithmetic_v<T> || std::is_same_v<T, std::stri
 
 template <class T>
 std::string ArgName() {
-    if constexpr (IsOptional<T>::value) return ArgName<typename T::value_type>();
-    else if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_integral_v<T>) return "int";
-    else if constexpr (std::is_floating_point_v<T>) return "float";
-    else if constexpr (std::is_same_v<T, std::string>) return "string";
-    else if constexpr (std::is_same_v<T, RestOfLine>) return "text...";
-    else return std::string(TypeNameOf(typeid(std::remove_cv_t<std::remove_pointer_t<T>>)));
+    if constexpr (IsOptional<T>::value)
+        return ArgName<typename T::value_type>();
+    else if constexpr (std::is_same_v<T, bool>)
+        return "bool";
+    else if constexpr (std::is_integral_v<T>)
+        return "int";
+    else if constexpr (std::is_floating_point_v<T>)
+        return "float";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "string";
+    else if constexpr (std::is_same_v<T, RestOfLine>)
+        return "text...";
+    else
+        return std::string(TypeNameOf(typeid(std::remove_cv_t<std::remove_pointer_t<T>>)));
 }
 
 template <class T>
@@ -75,8 +82,8 @@ bool ParsePlain(std::string_view word, T& out, std::string& error) {
         if constexpr (std::is_integral_v<T>) {
             if (whole) return true;
             error = ec == std::errc::result_out_of_range
-                        ? fmt::format("expected a whole number from {} to {}", std::numeric_limits<T>::min(),
-                                      std::numeric_limits<T>::max())
+                        ? fmt::format("expected a whole number from {} to {}",
+                                      std::numeric_limits<T>::min(), std::numeric_limits<T>::max())
                         : "expected a whole number";
         } else {
             if (whole && std::isfinite(out)) return true;
@@ -103,7 +110,8 @@ public:
             --_index;
             return Read(out.emplace());
         } else {
-            if (_next >= _words.size()) return Fail(fmt::format("missing argument {} {}", _index, Usage<T>()));
+            if (_next >= _words.size())
+                return Fail(fmt::format("missing argument {} {}", _index, Usage<T>()));
             if constexpr (std::is_same_v<T, RestOfLine>) {
                 out.text = std::string(TrimBlanks(_line.substr(_words[_next].begin)));
                 _next = _words.size();
@@ -161,7 +169,8 @@ struct Signature<R (C::*)(P...)> : Signature<R (*)(P...)> {};
 
 template <class R>
 void PrintResult(const R& value) {
-    if constexpr (std::is_pointer_v<R> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<R>>>)
+    if constexpr (std::is_pointer_v<R> &&
+                  std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<R>>>)
         Log::Info("{}", value ? value->Name() : std::string("none"));
     else
         Log::Info("{}", value);
@@ -186,7 +195,8 @@ Invoker MakeInvoker(F fn) {
                                 std::string& error) mutable {
         ArgReader reader(line, words, 1);
         typename Sig::Params values;
-        bool ok = std::apply([&](auto&... v) { return (reader.Read(v) && ...); }, values) && reader.Finish();
+        bool ok = std::apply([&](auto&... v) { return (reader.Read(v) && ...); }, values) &&
+                  reader.Finish();
         if (!ok) {
             error = reader.Error();
             return false;

@@ -13,7 +13,8 @@ size_t ReadQuoted(std::string_view line, size_t i, std::string& out) {
     for (; i < line.size(); ++i) {
         char c = line[i];
         if (c == quote) return i + 1;
-        if (quote == '"' && c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\'))
+        if (quote == '"' && c == '\\' && i + 1 < line.size() &&
+            (line[i + 1] == '"' || line[i + 1] == '\\'))
             c = line[++i];
         out += c;
     }
@@ -58,8 +59,10 @@ std::vector<std::string> SplitScript(std::string_view script) {
     for (size_t i = 0; i < script.size(); ++i) {
         char c = script[i];
         if (quote) {
-            if (c == '\\' && quote == '"' && i + 1 < script.size()) ++i;
-            else if (c == quote) quote = 0;
+            if (c == '\\' && quote == '"' && i + 1 < script.size())
+                ++i;
+            else if (c == quote)
+                quote = 0;
         } else if (IsQuote(c) && (i == 0 || IsBlank(script[i - 1]) || script[i - 1] == ';' ||
                                   script[i - 1] == '\n')) {
             quote = c; // as in SplitWords, only a quote opening a word quotes

@@ -49,8 +49,10 @@ void ListScenes() {
         Scene* scene = world.GetSceneAt(i);
         if (!scene->IsLoaded()) continue;
         any = true;
-        std::string build = scene->BuildIndex() >= 0 ? fmt::format(" (build {})", scene->BuildIndex()) : "";
-        Log::Info("{}: {}{}{}", i, scene->Name(), build, scene == world.ActiveScene() ? " [active]" : "");
+        std::string build =
+            scene->BuildIndex() >= 0 ? fmt::format(" (build {})", scene->BuildIndex()) : "";
+        Log::Info("{}: {}{}{}", i, scene->Name(), build,
+                  scene == world.ActiveScene() ? " [active]" : "");
     }
     if (!any) Log::Info("no scenes loaded");
 }
@@ -74,7 +76,8 @@ void ListObjects(const std::optional<std::string>& path) {
     World& world = RunningWorld();
     size_t listed = 0;
     auto listRoots = [&](const Scene& scene) {
-        for (GameObject* root : scene.RootObjects()) ListObject(scene.Name() + "/" + root->Name(), *root);
+        for (GameObject* root : scene.RootObjects())
+            ListObject(scene.Name() + "/" + root->Name(), *root);
         listed += scene.RootCount();
     };
     if (!path) {
@@ -100,8 +103,10 @@ void GetPref(const std::string& key) {
     }
     std::string shown = std::visit(
         [](const auto& v) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) return fmt::format("\"{}\"", v);
-            else return fmt::format("{}", v);
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                return fmt::format("\"{}\"", v);
+            else
+                return fmt::format("{}", v);
         },
         *value);
     Log::Info("{}: {} {}", key, KindName(KindOf(*value)), shown);
@@ -132,18 +137,25 @@ void ListPrefKeys() {
 } // namespace
 
 void RegisterEngineCommands() {
-    Console::Register("help", "lists the commands (those whose names start with the text, if given)", Help);
+    Console::Register("help",
+                      "lists the commands (those whose names start with the text, if given)", Help);
     Console::Register("quit", "ends the run with the exit code (0 if left out)", Quit);
     Console::Register("wait", "holds the next queued commands for the seconds of game time", Wait);
     Console::Register("scene.list", "lists the loaded scenes in load order, marking the active one",
                       ListScenes);
-    Console::Register("obj.find", "shows the object at a path such as Level/Hero/RightHand: its active "
-                      "flags and component types", FindObject);
-    Console::Register("obj.list", "lists the root objects of every loaded scene, of one scene, or the "
-                      "children of an object", ListObjects);
+    Console::Register("obj.find",
+                      "shows the object at a path such as Level/Hero/RightHand: its active "
+                      "flags and component types",
+                      FindObject);
+    Console::Register("obj.list",
+                      "lists the root objects of every loaded scene, of one scene, or the "
+                      "children of an object",
+                      ListObjects);
     Console::Register("prefs.get", "shows the kind and value of a preferences entry", GetPref);
-    Console::Register("prefs.set", "writes a preferences entry (an integer, a float or a string, by "
-                      "the value's text)", SetPref);
+    Console::Register("prefs.set",
+                      "writes a preferences entry (an integer, a float or a string, by "
+                      "the value's text)",
+                      SetPref);
     Console::Register("prefs.keys", "lists every key in the preferences store", ListPrefKeys);
 }
 

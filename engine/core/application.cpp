@@ -32,9 +32,8 @@ bool IsWebAddress(const std::string& url) {
     std::string lower = url.substr(0, 8);
     std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
     bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
-    bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) {
-        return c <= ' ' || c == 0x7f;
-    });
+    bool clean =
+        std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
     return scheme && clean && url.size() > 8;
 }
 

@@ -99,33 +99,39 @@ private:
     bool _startQueued = false;
     bool _inActiveList = false;
     uint8_t _callbacks = ALL_CALLBACKS;
-    std::array<size_t, 3> _listIndex{}; // where it sits in the world's Update, FixedUpdate, LateUpdate lists
+    std::array<size_t, 3>
+        _listIndex{}; // where it sits in the world's Update, FixedUpdate, LateUpdate lists
 };
 
 namespace detail {
 // A member that is not accessible from here counts as overridden, which is always safe.
 template <class T>
 consteval bool OverridesUpdate() {
-    if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
-    else return true;
+    if constexpr (requires { &T::Update; })
+        return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+    else
+        return true;
 }
 template <class T>
 consteval bool OverridesFixedUpdate() {
     if constexpr (requires { &T::FixedUpdate; })
         return !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
-    else return true;
+    else
+        return true;
 }
 template <class T>
 consteval bool OverridesLateUpdate() {
     if constexpr (requires { &T::LateUpdate; })
         return !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
-    else return true;
+    else
+        return true;
 }
 } // namespace detail
 
 template <class T>
 constexpr uint8_t Behaviour::CallbacksOf() {
-    return uint8_t((detail::OverridesUpdate<T>() ? UPDATE : 0) | (detail::OverridesFixedUpdate<T>() ? FIXED_UPDATE : 0) |
+    return uint8_t((detail::OverridesUpdate<T>() ? UPDATE : 0) |
+                   (detail::OverridesFixedUpdate<T>() ? FIXED_UPDATE : 0) |
                    (detail::OverridesLateUpdate<T>() ? LATE_UPDATE : 0));
 }
 

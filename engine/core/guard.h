@@ -14,7 +14,8 @@ void GuardedCall(const char* what, const Object* owner, F&& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        Log::Error("{} of '{}' failed: {}", what, owner ? owner->Name() : std::string("engine"), e.what());
+        Log::Error("{} of '{}' failed: {}", what, owner ? owner->Name() : std::string("engine"),
+                   e.what());
     } catch (...) {
         Log::Error("{} of '{}' failed with an unknown exception", what,
                    owner ? owner->Name() : std::string("engine"));

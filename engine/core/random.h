@@ -6,7 +6,7 @@
 namespace engine::Random {
 
 void SetSeed(uint64_t seed);
-int Range(int minInclusive, int maxExclusive);  // returns min when max <= min
+int Range(int minInclusive, int maxExclusive); // returns min when max <= min
 float Range(float minInclusive, float maxInclusive);
 float Value(); // in [0, 1]
 

@@ -73,9 +73,7 @@ double Time::RealtimeSinceStartup() { return T().unscaledTime; }
 int64_t Time::FrameCount() { return T().frameCount; }
 int Time::TargetFrameRate() { return T().targetFrameRate; }
 void Time::SetTargetFrameRate(int fps) { T().targetFrameRate = fps; }
-int64_t Time::WallClockTicks() {
-    return World::Current().GetClock().WallTicks(T().unscaledTime);
-}
+int64_t Time::WallClockTicks() { return World::Current().GetClock().WallTicks(T().unscaledTime); }
 void Time::SetWallClockTicks(int64_t ticks) {
     World::Current().GetClock().SetWallTicks(ticks, T().unscaledTime);
 }

@@ -66,13 +66,13 @@ struct TimeState {
 // Static view of the current world's time.
 class Time {
 public:
-    static float DeltaTime();          // the fixed delta inside a fixed step
+    static float DeltaTime(); // the fixed delta inside a fixed step
     static float UnscaledDeltaTime();
     static float FixedDeltaTime();
     static void SetFixedDeltaTime(float seconds);
     static float TimeScale();
     static void SetTimeScale(float scale); // 0 stops scaled time and fixed steps
-    static double GameTime();             // scaled seconds since start
+    static double GameTime();              // scaled seconds since start
     static double UnscaledTime();
     static double RealtimeSinceStartup();
     static int64_t FrameCount();

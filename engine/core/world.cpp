@@ -19,7 +19,8 @@ void Guarded(const char* what, const Object* owner, F&& call) {
 const Object* OwnerOf(const Component* c) { return c->GetGameObject(); }
 
 // The callback each of the world's lists is for, by ListIndex.
-constexpr uint8_t LIST_FLAGS[] = {Behaviour::UPDATE, Behaviour::FIXED_UPDATE, Behaviour::LATE_UPDATE};
+constexpr uint8_t LIST_FLAGS[] = {Behaviour::UPDATE, Behaviour::FIXED_UPDATE,
+                                  Behaviour::LATE_UPDATE};
 } // namespace
 
 // ---------------------------------------------------------------- construction
@@ -86,7 +87,8 @@ void World::RunCallbacks(ListIndex list, const char* what, void (Behaviour::*cal
     size_t count = items.size(); // behaviours enabled during the loop wait for the next frame
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = items[i];
-        if (b && b->_started && b->_enabled) Guarded(what, OwnerOf(b), [b, callback] { (b->*callback)(); });
+        if (b && b->_started && b->_enabled)
+            Guarded(what, OwnerOf(b), [b, callback] { (b->*callback)(); });
     }
 }
 
@@ -417,7 +419,8 @@ void World::CollectSubtree(GameObject& o, std::vector<GameObject*>& out) {
 void World::Destroy(GameObject* object, float delay) {
     if (!object) return;
     if (delay <= 0) object->_destroyRequested = true;
-    _destroyQueue.push_back(PendingDestroy{Ref<Object>(object), object, nullptr, _time.time + delay});
+    _destroyQueue.push_back(
+        PendingDestroy{Ref<Object>(object), object, nullptr, _time.time + delay});
 }
 
 void World::Destroy(Component* component, float delay) {
@@ -435,7 +438,8 @@ void World::ProcessDestroys() {
         for (auto& d : _destroyQueue)
             if (d.dueTime <= _time.time + 1e-9) due.push_back(d);
         if (due.empty()) break;
-        std::erase_if(_destroyQueue, [&](const PendingDestroy& d) { return d.dueTime <= _time.time + 1e-9; });
+        std::erase_if(_destroyQueue,
+                      [&](const PendingDestroy& d) { return d.dueTime <= _time.time + 1e-9; });
         for (auto& d : due) {
             if (!d.target) continue;
             any = true;
@@ -505,8 +509,8 @@ void World::DestroyImmediate(Component* component) {
         if (b && component->_awoken) Guarded("OnDestroy", OwnerOf(b), [b] { b->OnDestroy(); });
     }
     auto& list = o._components;
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&](const auto& p) { return p.get() == component; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; });
     if (it != list.end()) list.erase(it);
 }
 

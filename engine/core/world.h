@@ -52,7 +52,7 @@ public:
     static bool HasCurrent();
 
     // ---- frame ----
-    void Frame();              // one frame with the clock's delta
+    void Frame();                 // one frame with the clock's delta
     void Tick(double unscaledDt); // one frame of the given unscaled length
     void RunFrames(int count) {
         for (int i = 0; i < count; ++i) Frame();
@@ -121,7 +121,7 @@ public:
     Scene* GetSceneAt(size_t index) const { return _scenes.at(index).get(); }
     Scene* GetSceneByName(const std::string& name) const;
     Scene* GetSceneByBuildIndex(int buildIndex) const;
-    Scene* DontDestroyScene();                                  // created on first use
+    Scene* DontDestroyScene();                                        // created on first use
     Scene* FindDontDestroyScene() const { return _dontDestroyScene; } // null until then
 
     // ---- tasks and timers ----
@@ -207,7 +207,9 @@ private:
 };
 
 // Shorthands for the current world.
-inline void Destroy(GameObject* object, float delay = 0) { World::Current().Destroy(object, delay); }
+inline void Destroy(GameObject* object, float delay = 0) {
+    World::Current().Destroy(object, delay);
+}
 inline void Destroy(Component* component, float delay = 0) {
     World::Current().Destroy(component, delay);
 }

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 namespace engine {
 
 InputBindings InputBindings::Defaults() {
@@ -42,8 +41,10 @@ bool InputBindings::Parse(const std::string& text, const std::string& source, In
         for (size_t i = 0; i < keys.size(); ++i) {
             auto key = keys[i].is_string() ? KeyFromName(keys[i].get<std::string>()) : std::nullopt;
             if (!key) {
-                error = where + "/" + std::to_string(i) + ": expected a key name such as \"space\", "
-                        "\"a\", \"left shift\" or \"mouse 0\", got " + keys[i].dump();
+                error = where + "/" + std::to_string(i) +
+                        ": expected a key name such as \"space\", "
+                        "\"a\", \"left shift\" or \"mouse 0\", got " +
+                        keys[i].dump();
                 return false;
             }
             codes.push_back(*key);

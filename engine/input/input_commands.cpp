@@ -18,7 +18,8 @@ ScriptedInput& Scripted() {
 }
 
 void CheckPoint(float x, float y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) throw CommandError("coordinates must be finite numbers");
+    if (!std::isfinite(x) || !std::isfinite(y))
+        throw CommandError("coordinates must be finite numbers");
 }
 
 std::string Tap(float x, float y) {
@@ -30,7 +31,8 @@ std::string Tap(float x, float y) {
 std::string Drag(float x1, float y1, float x2, float y2, float seconds) {
     CheckPoint(x1, y1);
     CheckPoint(x2, y2);
-    if (!std::isfinite(seconds) || seconds < 0) throw CommandError("the seconds of a drag must be 0 or more");
+    if (!std::isfinite(seconds) || seconds < 0)
+        throw CommandError("the seconds of a drag must be 0 or more");
     Scripted().Drag(Vec2(x1, y1), Vec2(x2, y2), seconds);
     return fmt::format("drag from {} {} to {} {} over {} s", x1, y1, x2, y2, seconds);
 }
@@ -44,8 +46,10 @@ std::string Drag(float x1, float y1, float x2, float y2, float seconds) {
 } // namespace
 
 void RegisterInputCommands() {
-    Console::Register("input.tap", "tap the screen at X Y (reference units, origin bottom-left)", Tap);
-    Console::Register("input.drag", "drag from X1 Y1 to X2 Y2 over SECONDS (reference units)", Drag);
+    Console::Register("input.tap", "tap the screen at X Y (reference units, origin bottom-left)",
+                      Tap);
+    Console::Register("input.drag", "drag from X1 Y1 to X2 Y2 over SECONDS (reference units)",
+                      Drag);
 }
 
 } // namespace engine

@@ -6,9 +6,10 @@
 namespace engine {
 
 InputService::InputService(World& world) : _world(world) {
-    _hooks.push_back(world.AddHook(Phase::Input, [this] { ApplyEvents(); }, APPLY_ORDER));
-    _hooks.push_back(
-        world.AddHook(Phase::Pointer, [this] { PressColliderUnderPointer(); }, WORLD_POINTER_ORDER));
+    _hooks.push_back(world.AddHook(
+        Phase::Input, [this] { ApplyEvents(); }, APPLY_ORDER));
+    _hooks.push_back(world.AddHook(
+        Phase::Pointer, [this] { PressColliderUnderPointer(); }, WORLD_POINTER_ORDER));
     _sdl = std::make_unique<SdlInputSource>(*this);
 }
 
@@ -66,12 +67,8 @@ void InputService::Apply(const Event& e) {
         SetKey(KeyCode::Mouse0, false);
         if (e.touch) _pointerPresent = false;
         break;
-    case EventType::PointerLeave:
-        _pointerPresent = false;
-        break;
-    case EventType::Key:
-        SetKey(e.key, e.down);
-        break;
+    case EventType::PointerLeave: _pointerPresent = false; break;
+    case EventType::Key: SetKey(e.key, e.down); break;
     case EventType::ReleaseAll:
         for (int i = 0; i < KEY_CODE_COUNT; ++i) SetKey(static_cast<KeyCode>(i), false);
         break;

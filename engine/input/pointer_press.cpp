@@ -29,12 +29,14 @@ void InputService::PressColliderUnderPointer() {
 
     Ray ray = camera->ScreenPointToRay(_pointerPosition);
     RaycastHit hit;
-    if (!physics->Raycast(ray.origin, ray.direction, hit, camera->FarClipPlane()) || !hit.collider) return;
+    if (!physics->Raycast(ray.origin, ray.direction, hit, camera->FarClipPlane()) || !hit.collider)
+        return;
 
     std::vector<Ref<Behaviour>> receivers;
     GameObject& own = hit.collider->gameObject();
     CollectBehaviours(own, receivers);
-    if (hit.rigidbody && &hit.rigidbody->gameObject() != &own) CollectBehaviours(hit.rigidbody->gameObject(), receivers);
+    if (hit.rigidbody && &hit.rigidbody->gameObject() != &own)
+        CollectBehaviours(hit.rigidbody->gameObject(), receivers);
     // Earlier receivers may deactivate or destroy later ones.
     for (auto& ref : receivers)
         if (Behaviour* b = ref.Get(); b && b->IsActiveAndEnabled())

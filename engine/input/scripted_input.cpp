@@ -9,7 +9,8 @@ namespace engine {
 
 ScriptedInput::ScriptedInput(World& world) : _world(world) {
     InputService::Of(world); // the service must exist to apply what this queues
-    _hook = world.AddHook(Phase::Input, [this] { Run(); }, InputService::SOURCE_ORDER);
+    _hook = world.AddHook(
+        Phase::Input, [this] { Run(); }, InputService::SOURCE_ORDER);
 }
 
 ScriptedInput::~ScriptedInput() { _world.RemoveHook(_hook); }
@@ -85,11 +86,8 @@ bool ScriptedInput::RunStep(Step& s) {
     case StepKind::Release:
         input.QueuePointerUp(Screen::ReferenceToScreen(_position), true);
         return true;
-    case StepKind::Key:
-        input.QueueKey(s.key, s.down);
-        return true;
-    case StepKind::NextFrame:
-        break;
+    case StepKind::Key: input.QueueKey(s.key, s.down); return true;
+    case StepKind::NextFrame: break;
     }
     return true;
 }

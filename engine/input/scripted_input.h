@@ -46,8 +46,8 @@ private:
         bool down = false;
     };
 
-    void Run();             // Input phase: this frame's steps
-    bool RunStep(Step& s);  // false while a timed step goes on into later frames
+    void Run();            // Input phase: this frame's steps
+    bool RunStep(Step& s); // false while a timed step goes on into later frames
 
     World& _world;
     World::HookId _hook = 0;

@@ -53,9 +53,7 @@ void HandleMouseButton(const SDL_MouseButtonEvent& b, bool down, InputService& i
     if (b.which == SDL_TOUCH_MOUSEID) return; // already seen as a finger
     Vec2 at = MousePoint(b.x, b.y);
     switch (b.button) {
-    case SDL_BUTTON_LEFT:
-        down ? input.QueuePointerDown(at) : input.QueuePointerUp(at);
-        break;
+    case SDL_BUTTON_LEFT: down ? input.QueuePointerDown(at) : input.QueuePointerUp(at); break;
     case SDL_BUTTON_RIGHT: input.QueueKey(KeyCode::Mouse1, down); break;
     case SDL_BUTTON_MIDDLE: input.QueueKey(KeyCode::Mouse2, down); break;
     default: break;
@@ -101,9 +99,7 @@ void SdlInputSource::Handle(const SDL_Event& e) {
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-        HandleFinger(e);
-        break;
+    case SDL_FINGERUP: HandleFinger(e); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (!e.key.repeat)
@@ -116,8 +112,7 @@ void SdlInputSource::Handle(const SDL_Event& e) {
             _input.QueueReleaseAll();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

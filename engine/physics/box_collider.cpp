@@ -6,7 +6,9 @@ namespace engine {
 
 MA_REGISTER(BoxCollider, Collider)
 
-void BoxCollider::Reflect(reflect::TypeBuilder<BoxCollider>& t) { t.Field("size", &BoxCollider::_size); }
+void BoxCollider::Reflect(reflect::TypeBuilder<BoxCollider>& t) {
+    t.Field("size", &BoxCollider::_size);
+}
 
 void BoxCollider::SetSize(const Vec3& size) {
     _size = size;

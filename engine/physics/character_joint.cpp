@@ -42,7 +42,8 @@ PhysicsWorld::Impl& SceneOf(const Component& c) {
 btMatrix3x3 JointBasis(Vec3 x, Vec3 z) {
     x = glm::length(x) > 1e-6f ? glm::normalize(x) : Vec3(1, 0, 0);
     z -= x * glm::dot(z, x);
-    if (glm::length(z) < 1e-6f) z = glm::cross(x, std::abs(x.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0));
+    if (glm::length(z) < 1e-6f)
+        z = glm::cross(x, std::abs(x.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0));
     z = glm::normalize(z);
     Vec3 y = glm::cross(z, x);
     return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
@@ -115,15 +116,19 @@ void CharacterJoint::Rebuild() {
 
     Rigidbody* self = GetComponent<Rigidbody>();
     if (!self) {
-        Log::Error("CharacterJoint on '{}': the object has no Rigidbody; the joint does nothing", transform().Path());
+        Log::Error("CharacterJoint on '{}': the object has no Rigidbody; the joint does nothing",
+                   transform().Path());
         return;
     }
     Rigidbody* other = ConnectedBody();
-    if (!PhysicsAccess::Of(*self).world || !other || other == self || !PhysicsAccess::Of(*other).world) return;
+    if (!PhysicsAccess::Of(*self).world || !other || other == self ||
+        !PhysicsAccess::Of(*other).world)
+        return;
 
     const Transform& t = transform();
-    btTransform jointFrame(JointBasis(t.TransformDirection(_axis), t.TransformDirection(_swingAxis)),
-                           ToBt(t.TransformPoint(_anchor)));
+    btTransform jointFrame(
+        JointBasis(t.TransformDirection(_axis), t.TransformDirection(_swingAxis)),
+        ToBt(t.TransformPoint(_anchor)));
     if (!s.hasConnectedFrame) {
         const Transform& o = other->transform();
         btTransform local = ToBt(o.Position(), o.Rotation()).inverse() * jointFrame;
@@ -132,8 +137,10 @@ void CharacterJoint::Rebuild() {
         s.hasConnectedFrame = true;
     }
     const RigidbodyState& os = PhysicsAccess::Of(*other);
-    btTransform frameA = scene.BodyTransformFor(*self, t.Position(), t.Rotation()).inverse() * jointFrame;
-    btTransform frameB = ToBt(os.offsetPosition, os.offsetRotation).inverse() * ToBt(s.connectedAnchor, s.connectedRotation);
+    btTransform frameA =
+        scene.BodyTransformFor(*self, t.Position(), t.Rotation()).inverse() * jointFrame;
+    btTransform frameB = ToBt(os.offsetPosition, os.offsetRotation).inverse() *
+                         ToBt(s.connectedAnchor, s.connectedRotation);
 
     // Bullet's twist range is symmetric: turn this side's frame to the middle of [low, high].
     float low = std::min(_lowTwistLimit.limit, _highTwistLimit.limit);
@@ -141,8 +148,10 @@ void CharacterJoint::Rebuild() {
     btQuaternion middle(btVector3(1, 0, 0), glm::radians(-0.5f * (low + high)));
     frameA.setBasis(frameA.getBasis() * btMatrix3x3(middle));
 
-    s.constraint = std::make_unique<btConeTwistConstraint>(*PhysicsAccess::Of(*self).body, *os.body, frameA, frameB);
-    s.constraint->setLimit(glm::radians(std::max(_swing1Limit.limit, 0.f)), glm::radians(std::max(_swing2Limit.limit, 0.f)),
+    s.constraint = std::make_unique<btConeTwistConstraint>(*PhysicsAccess::Of(*self).body, *os.body,
+                                                           frameA, frameB);
+    s.constraint->setLimit(glm::radians(std::max(_swing1Limit.limit, 0.f)),
+                           glm::radians(std::max(_swing2Limit.limit, 0.f)),
                            glm::radians(0.5f * (high - low)));
     scene.dynamics.addConstraint(s.constraint.get(), !_enableCollision);
     s.builtBody = self;

@@ -35,7 +35,7 @@ struct CharacterJointState {
     bool registered = false;
     bool dirty = false;
     std::unique_ptr<btConeTwistConstraint> constraint;
-    Rigidbody* builtBody = nullptr;      // bodies the constraint was built between
+    Rigidbody* builtBody = nullptr; // bodies the constraint was built between
     Rigidbody* builtConnected = nullptr;
     // The connected body's side of the frame in its object's space, fixed at the first build.
     bool hasConnectedFrame = false;

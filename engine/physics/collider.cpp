@@ -23,7 +23,9 @@ Collider::~Collider() {
     if (_physics.world) _physics.world->Internals().Remove(*this, false);
 }
 
-void Collider::OnEnable() { gameObject().GetWorld().GetService<PhysicsWorld>().Internals().Add(*this); }
+void Collider::OnEnable() {
+    gameObject().GetWorld().GetService<PhysicsWorld>().Internals().Add(*this);
+}
 
 void Collider::OnDisable() {
     if (_physics.world) _physics.world->Internals().Remove(*this);

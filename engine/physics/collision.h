@@ -13,8 +13,8 @@ class Transform;
 
 struct ContactPoint {
     Vec3 point{0};
-    Vec3 normal{0};        // from the other collider towards this one
-    float separation = 0;  // negative while the two overlap
+    Vec3 normal{0};       // from the other collider towards this one
+    float separation = 0; // negative while the two overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
@@ -26,7 +26,7 @@ struct Collision {
     // Velocity of the other side relative to this one at the first contact, at the start of
     // the step (before the contact was resolved).
     Vec3 relativeVelocity{0};
-    Vec3 impulse{0};                       // total impulse the step applied to this side
+    Vec3 impulse{0};                        // total impulse the step applied to this side
     std::span<const ContactPoint> contacts; // valid during the call; empty on exit
 
     GameObject& gameObject() const; // the other collider's object

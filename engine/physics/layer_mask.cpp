@@ -30,7 +30,8 @@ bool Codec<LayerMask>::Read(const Json& j, LayerMask& v, ReadContext& ctx) {
         v.value = static_cast<int32_t>(static_cast<uint32_t>(bits & 0xffffffff));
         return true;
     }
-    if (!json::IsArray(j)) return ctx.Expected("a layer mask (a number or a list of layer names)", j);
+    if (!json::IsArray(j))
+        return ctx.Expected("a layer mask (a number or a list of layer names)", j);
     uint32_t bits = 0;
     for (size_t i = 0; i < json::Size(j); ++i) {
         const Json& name = json::At(j, i);
@@ -43,7 +44,9 @@ bool Codec<LayerMask>::Read(const Json& j, LayerMask& v, ReadContext& ctx) {
     return true;
 }
 
-void Codec<LayerMask>::Write(const LayerMask& v, OrderedJson& out) { json::SetInteger(out, v.value); }
+void Codec<LayerMask>::Write(const LayerMask& v, OrderedJson& out) {
+    json::SetInteger(out, v.value);
+}
 
 } // namespace reflect
 } // namespace engine

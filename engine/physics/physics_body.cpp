@@ -95,8 +95,9 @@ void PhysicsWorld::Impl::BuildCollider(Collider& c) {
     }
     btCollisionObject& o = *s.object;
     o.setCollisionShape(s.shape.get());
-    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
-                (body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
+        (body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
     if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
     o.setUserIndex2(static_cast<int>(1u << s.layer));
@@ -120,7 +121,8 @@ void PhysicsWorld::Impl::DetachCollider(Collider& c) {
         TakeOutOfScene(*s.body);
         // Nothing may point at this shape once the collider is gone.
         bs.compound->removeChildShape(s.shape.get());
-        if (bs.body->getCollisionShape() == s.shape.get()) bs.body->setCollisionShape(&EmptyBodyShape());
+        if (bs.body->getCollisionShape() == s.shape.get())
+            bs.body->setCollisionShape(&EmptyBodyShape());
         MarkDirty(*s.body);
         s.isPart = false;
         s.partIndex = -1;
@@ -144,7 +146,8 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody& b) {
     }
 
     btCompoundShape& compound = *s.compound;
-    while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    while (compound.getNumChildShapes() > 0)
+        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
     btTransform offset = btTransform::getIdentity();
     btVector3 inertia(1, 1, 1);
     btCollisionShape* shape = &EmptyBodyShape();
@@ -195,7 +198,8 @@ void PhysicsWorld::Impl::ApplyMotionSettings(Rigidbody& b) {
     btRigidBody& rb = *s.body;
     bool kinematic = b.IsKinematic();
     int flags = rb.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-    flags = kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    flags = kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT
+                      : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     rb.setCollisionFlags(flags);
     float mass = std::max(b.Mass(), 1e-7f);
     if (kinematic)
@@ -207,8 +211,10 @@ void PhysicsWorld::Impl::ApplyMotionSettings(Rigidbody& b) {
     RigidbodyConstraints c = b.Constraints();
     auto free = [c](RigidbodyConstraints flag) { return HasFlag(c, flag) ? 0.f : 1.f; };
     using RC = RigidbodyConstraints;
-    rb.setLinearFactor(btVector3(free(RC::FreezePositionX), free(RC::FreezePositionY), free(RC::FreezePositionZ)));
-    rb.setAngularFactor(btVector3(free(RC::FreezeRotationX), free(RC::FreezeRotationY), free(RC::FreezeRotationZ)));
+    rb.setLinearFactor(
+        btVector3(free(RC::FreezePositionX), free(RC::FreezePositionY), free(RC::FreezePositionZ)));
+    rb.setAngularFactor(
+        btVector3(free(RC::FreezeRotationX), free(RC::FreezeRotationY), free(RC::FreezeRotationZ)));
     // Bullet only filters what is applied later: stop motion along the frozen axes now.
     rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
     rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
@@ -253,13 +259,14 @@ btTransform PhysicsWorld::Impl::BodyTransformFor(const Rigidbody& b, const Vec3&
 
 void PhysicsWorld::Impl::ObjectPlacement(const Rigidbody& b, Vec3& position, Quat& rotation) const {
     const RigidbodyState& s = PhysicsAccess::Of(b);
-    btTransform object = s.body->getWorldTransform() * ToBt(s.offsetPosition, s.offsetRotation).inverse();
+    btTransform object =
+        s.body->getWorldTransform() * ToBt(s.offsetPosition, s.offsetRotation).inverse();
     position = FromBt(object.getOrigin());
     rotation = glm::normalize(FromBt(object.getRotation()));
 }
 
-void PhysicsWorld::Impl::PlaceBody(Rigidbody& b, const Vec3& position, const Quat& rotation, bool teleport,
-                                   bool bounds) {
+void PhysicsWorld::Impl::PlaceBody(Rigidbody& b, const Vec3& position, const Quat& rotation,
+                                   bool teleport, bool bounds) {
     RigidbodyState& s = PhysicsAccess::Of(b);
     btTransform world = BodyTransformFor(b, position, rotation);
     s.body->setWorldTransform(world);

@@ -18,7 +18,8 @@ uint32_t KeyA(uint64_t key) { return uint32_t(key >> 32); }
 uint32_t KeyB(uint64_t key) { return uint32_t(key); }
 
 bool IsTriggerObject(const btCollisionObject* o) {
-    return o->getUserIndex() == COLLIDER_OBJECT && static_cast<const Collider*>(o->getUserPointer())->IsTrigger();
+    return o->getUserIndex() == COLLIDER_OBJECT &&
+           static_cast<const Collider*>(o->getUserPointer())->IsTrigger();
 }
 
 // Velocity of the collider's body at a world point: dynamic bodies as the step found them,
@@ -59,8 +60,9 @@ void PhysicsWorld::Impl::CollectContacts() {
             RawContact raw;
             raw.key = PairKey(PhysicsAccess::Of(*c0).id, PhysicsAccess::Of(*c1).id);
             raw.order = static_cast<uint32_t>(rawContacts.size());
-            raw.point = ContactPoint{0.5f * FromBt(cp.getPositionWorldOnA() + cp.getPositionWorldOnB()),
-                                     normal, cp.getDistance(), c0, c1};
+            raw.point =
+                ContactPoint{0.5f * FromBt(cp.getPositionWorldOnA() + cp.getPositionWorldOnB()),
+                             normal, cp.getDistance(), c0, c1};
             raw.impulse = trigger ? 0.f : cp.getAppliedImpulse();
             rawContacts.push_back(raw);
         }
@@ -82,7 +84,8 @@ void PhysicsWorld::Impl::CollectContacts() {
         r.serialB = PhysicsAccess::Of(*r.b).serial;
         r.trigger = r.a->IsTrigger() || r.b->IsTrigger();
         r.firstPoint = static_cast<uint32_t>(points.size());
-        r.relativeVelocity = VelocityAt(*r.b, first.point.point) - VelocityAt(*r.a, first.point.point);
+        r.relativeVelocity =
+            VelocityAt(*r.b, first.point.point) - VelocityAt(*r.a, first.point.point);
         for (; i < rawContacts.size() && rawContacts[i].key == r.key; ++i) {
             if (r.trigger) continue;
             points.push_back(rawContacts[i].point);
@@ -150,7 +153,8 @@ void PhysicsWorld::Impl::Deliver(const PendingContact& e, bool toA, const Collid
 
     size_t receiverBase = receivers.size();
     AddReceivers(self->gameObject());
-    if (Rigidbody* body = PhysicsAccess::Of(*self).body; body && &body->gameObject() != &self->gameObject())
+    if (Rigidbody* body = PhysicsAccess::Of(*self).body;
+        body && &body->gameObject() != &self->gameObject())
         AddReceivers(body->gameObject());
     size_t receiverEnd = receivers.size();
 
@@ -170,7 +174,8 @@ void PhysicsWorld::Impl::Deliver(const PendingContact& e, bool toA, const Collid
             }
             receiverPoints.push_back(cp);
         }
-        collision.contacts = std::span<const ContactPoint>(receiverPoints.data() + pointBase, r.pointCount);
+        collision.contacts =
+            std::span<const ContactPoint>(receiverPoints.data() + pointBase, r.pointCount);
     }
 
     for (size_t k = receiverBase; k < receiverEnd && live(); ++k) {

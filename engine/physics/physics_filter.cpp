@@ -19,7 +19,8 @@ const Collider* ColliderOfShape(const btCollisionShape* shape) {
 // Whether any layer of `a` collides with any layer of `b`.
 bool LayersMeet(uint32_t a, uint32_t b) {
     uint32_t reach = 0;
-    for (uint32_t bits = a; bits; bits &= bits - 1) reach |= PhysicsSettings::CollisionMask(std::countr_zero(bits));
+    for (uint32_t bits = a; bits; bits &= bits - 1)
+        reach |= PhysicsSettings::CollisionMask(std::countr_zero(bits));
     return (reach & b) != 0;
 }
 
@@ -45,7 +46,8 @@ bool CompoundPartsMeet(const btCollisionShape* a, const btCollisionShape* b) {
     const Collider* ca = ColliderOfShape(a);
     const Collider* cb = ColliderOfShape(b);
     if (!ca || !cb) return true;
-    return PhysicsSettings::LayersCollide(PhysicsAccess::Of(*ca).layer, PhysicsAccess::Of(*cb).layer);
+    return PhysicsSettings::LayersCollide(PhysicsAccess::Of(*ca).layer,
+                                          PhysicsAccess::Of(*cb).layer);
 }
 
 } // namespace
@@ -69,7 +71,8 @@ bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) {
     if (bodyA != NO_BODY && bodyA == bodyB) return false;
     // A trigger needs a body on one side (kinematic will do): static-static never meets.
     if (trigger && bodyA == NO_BODY && bodyB == NO_BODY) return false;
-    return LayersMeet(static_cast<uint32_t>(a->getUserIndex2()), static_cast<uint32_t>(b->getUserIndex2()));
+    return LayersMeet(static_cast<uint32_t>(a->getUserIndex2()),
+                      static_cast<uint32_t>(b->getUserIndex2()));
 }
 
 bool PairDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {

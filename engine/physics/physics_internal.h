@@ -94,7 +94,7 @@ struct ContactRecord {
 // A contact point of this step before grouping by pair.
 struct RawContact {
     uint64_t key;
-    uint32_t order; // position in Bullet's report, to keep sorting deterministic
+    uint32_t order;     // position in Bullet's report, to keep sorting deterministic
     ContactPoint point; // normal towards point.thisCollider (the lower id)
     float impulse;
 };
@@ -136,7 +136,7 @@ struct PhysicsWorld::Impl {
     std::vector<ContactRecord> touching;
     std::vector<RawContact> rawContacts;
     std::vector<ContactPoint> points;
-    std::vector<PendingContact> events;      // used as a stack (removals dispatch inside steps)
+    std::vector<PendingContact> events;       // used as a stack (removals dispatch inside steps)
     std::vector<ContactPoint> receiverPoints; // the same, oriented for the receiving side
     std::vector<Ref<Behaviour>> receivers;    // the same
     std::vector<std::pair<int, Rigidbody*>> writeOrder;
@@ -168,15 +168,18 @@ struct PhysicsWorld::Impl {
     void TakeOutOfScene(Rigidbody& b);
     void PutInScene(Rigidbody& b);
     // `bounds`: refresh its broad-phase box now (queries before the next step need it).
-    void PlaceBody(Rigidbody& b, const Vec3& position, const Quat& rotation, bool teleport, bool bounds = true);
-    btTransform BodyTransformFor(const Rigidbody& b, const Vec3& position, const Quat& rotation) const;
+    void PlaceBody(Rigidbody& b, const Vec3& position, const Quat& rotation, bool teleport,
+                   bool bounds = true);
+    btTransform BodyTransformFor(const Rigidbody& b, const Vec3& position,
+                                 const Quat& rotation) const;
     void ObjectPlacement(const Rigidbody& b, Vec3& position, Quat& rotation) const;
 
     // ---- queries (physics_queries.cpp)
     int CastAll(const btConvexShape& shape, const Vec3& origin, const Vec3& direction, float reach,
-                std::span<RaycastHit> hits, float maxDistance, LayerMask mask, QueryTriggerInteraction triggers);
-    int Overlap(const btConvexShape& shape, const Vec3& center, std::span<Collider*> results, LayerMask mask,
+                std::span<RaycastHit> hits, float maxDistance, LayerMask mask,
                 QueryTriggerInteraction triggers);
+    int Overlap(const btConvexShape& shape, const Vec3& center, std::span<Collider*> results,
+                LayerMask mask, QueryTriggerInteraction triggers);
 
     // ---- step (physics_step.cpp)
     // Transform changes into the scene; `bounds`: also refresh the broad-phase boxes of moving

@@ -11,7 +11,8 @@ class PhysicsMaterial : public Asset {
     static constexpr float DEFAULT_FRICTION = 0.6f;
 
     PhysicsMaterial() = default;
-    PhysicsMaterial(float friction, float bounciness) : _friction(friction), _bounciness(bounciness) {}
+    PhysicsMaterial(float friction, float bounciness)
+        : _friction(friction), _bounciness(bounciness) {}
 
     float Friction() const { return _friction; }
     void SetFriction(float friction) { _friction = friction; }

@@ -18,7 +18,8 @@ struct QueryFilter {
     QueryFilter(LayerMask layers, QueryTriggerInteraction triggers)
         : mask(static_cast<uint32_t>(layers.value)),
           hitTriggers(triggers == QueryTriggerInteraction::Collide ||
-                      (triggers == QueryTriggerInteraction::UseGlobal && PhysicsSettings::QueriesHitTriggers())) {}
+                      (triggers == QueryTriggerInteraction::UseGlobal &&
+                       PhysicsSettings::QueriesHitTriggers())) {}
 
     bool Accept(const Collider* c) const {
         return c && ((mask >> LayerOf(*c)) & 1u) && (hitTriggers || !c->IsTrigger());
@@ -26,7 +27,8 @@ struct QueryFilter {
     // A quick test before the narrow phase: a body's parts are tested one by one later.
     bool MayAccept(const btBroadphaseProxy* proxy) const {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() == COLLIDER_OBJECT) return Accept(static_cast<const Collider*>(o->getUserPointer()));
+        if (o->getUserIndex() == COLLIDER_OBJECT)
+            return Accept(static_cast<const Collider*>(o->getUserPointer()));
         return o->getUserIndex() == BODY_OBJECT;
     }
 };
@@ -34,7 +36,8 @@ struct QueryFilter {
 // Fills the caller's buffer (hits, or only colliders for overlaps) with one entry per collider.
 class HitWriter {
 public:
-    HitWriter(std::span<RaycastHit> hits, uint32_t mark) : _hits(hits), _capacity(hits.size()), _mark(mark) {}
+    HitWriter(std::span<RaycastHit> hits, uint32_t mark)
+        : _hits(hits), _capacity(hits.size()), _mark(mark) {}
     HitWriter(std::span<Collider*> colliders, uint32_t mark)
         : _colliders(colliders), _capacity(colliders.size()), _mark(mark) {}
     bool Full() const { return _count >= _capacity; }
@@ -64,7 +67,9 @@ private:
     size_t _count = 0;
 };
 
-int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? info->m_triangleIndex : -1;
+}
 
 Vec3 WorldNormal(const btCollisionObject* o, const btVector3& normal, bool inWorldSpace) {
     return FromBt(inWorldSpace ? normal : o->getWorldTransform().getBasis() * normal);
@@ -74,7 +79,9 @@ struct NearestRay final : btCollisionWorld::RayResultCallback {
     const QueryFilter& filter;
     Collider* collider = nullptr;
     Vec3 normal{0};
-    explicit NearestRay(const QueryFilter& f) : filter(f) { m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+    explicit NearestRay(const QueryFilter& f) : filter(f) {
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.MayAccept(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorldSpace) override {
         Collider* c = ColliderOf(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
@@ -101,8 +108,8 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
         Collider* c = ColliderOf(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
         if (filter.Accept(c)) {
             float f = r.m_hitFraction;
-            out.Add(c, from + (to - from) * f, WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, inWorldSpace),
-                    f * length);
+            out.Add(c, from + (to - from) * f,
+                    WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, inWorldSpace), f * length);
         }
         if (out.Full()) m_closestHitFraction = 0; // stops the search
         return m_closestHitFraction;
@@ -127,7 +134,8 @@ struct Touching final : btCollisionWorld::ContactResultCallback {
         const btCollisionObjectWrapper* other = otherIsB ? w1 : w0;
         auto* c = static_cast<Collider*>(other->getCollisionShape()->getUserPointer());
         if (filter.Accept(c) && !out.Seen(c))
-            out.Add(c, FromBt(otherIsB ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA()), normal, 0);
+            out.Add(c, FromBt(otherIsB ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA()),
+                    normal, 0);
         return 0;
     }
 };
@@ -141,15 +149,18 @@ struct SweepAll final : btCollisionWorld::ConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!filter.MayAccept(proxy)) return false;
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() == COLLIDER_OBJECT) return !out.Seen(static_cast<const Collider*>(o->getUserPointer()));
-        for (const Collider* part : PhysicsAccess::Of(*static_cast<const Rigidbody*>(o->getUserPointer())).parts)
+        if (o->getUserIndex() == COLLIDER_OBJECT)
+            return !out.Seen(static_cast<const Collider*>(o->getUserPointer()));
+        for (const Collider* part :
+             PhysicsAccess::Of(*static_cast<const Rigidbody*>(o->getUserPointer())).parts)
             if (!out.Seen(part)) return true;
         return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorldSpace) override {
         Collider* c = ColliderOf(r.m_hitCollisionObject, ChildIndex(r.m_localShapeInfo));
         if (filter.Accept(c))
-            out.Add(c, FromBt(r.m_hitPointLocal), WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, inWorldSpace),
+            out.Add(c, FromBt(r.m_hitPointLocal),
+                    WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, inWorldSpace),
                     r.m_hitFraction * length);
         if (out.Full()) m_closestHitFraction = 0;
         return m_closestHitFraction;
@@ -182,8 +193,8 @@ float CastLength(const btBroadphaseInterface& broadphase, const Vec3& origin, co
 
 } // namespace
 
-bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
-                           LayerMask mask, QueryTriggerInteraction triggers) {
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                           float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
     Impl& w = *_impl;
     w.Flush();
     Vec3 dir;
@@ -220,8 +231,9 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, std::spa
     return out.Count();
 }
 
-int PhysicsWorld::Impl::CastAll(const btConvexShape& shape, const Vec3& origin, const Vec3& direction,
-                                float reach, std::span<RaycastHit> hits, float maxDistance, LayerMask mask,
+int PhysicsWorld::Impl::CastAll(const btConvexShape& shape, const Vec3& origin,
+                                const Vec3& direction, float reach, std::span<RaycastHit> hits,
+                                float maxDistance, LayerMask mask,
                                 QueryTriggerInteraction triggers) {
     Flush();
     Vec3 dir;
@@ -256,11 +268,13 @@ int PhysicsWorld::BoxCastAll(const Vec3& center, const Vec3& halfExtents, const 
     Vec3 half = glm::max(glm::abs(halfExtents), Vec3(1e-4f));
     btBoxShape box(ToBt(half));
     FitBoxMargin(box, half);
-    return _impl->CastAll(box, center, direction, glm::length(half), hits, maxDistance, mask, triggers);
+    return _impl->CastAll(box, center, direction, glm::length(half), hits, maxDistance, mask,
+                          triggers);
 }
 
-int PhysicsWorld::Impl::Overlap(const btConvexShape& shape, const Vec3& center, std::span<Collider*> results,
-                                LayerMask mask, QueryTriggerInteraction triggers) {
+int PhysicsWorld::Impl::Overlap(const btConvexShape& shape, const Vec3& center,
+                                std::span<Collider*> results, LayerMask mask,
+                                QueryTriggerInteraction triggers) {
     Flush();
     if (results.empty()) return 0;
     QueryFilter filter(mask, triggers);
@@ -273,14 +287,15 @@ int PhysicsWorld::Impl::Overlap(const btConvexShape& shape, const Vec3& center, 
     return out.Count();
 }
 
-int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results, LayerMask mask,
-                                QueryTriggerInteraction triggers) {
+int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results,
+                                LayerMask mask, QueryTriggerInteraction triggers) {
     btSphereShape sphere(std::max(radius, 1e-4f));
     return _impl->Overlap(sphere, center, results, mask, triggers);
 }
 
-int PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, std::span<Collider*> results,
-                             LayerMask mask, QueryTriggerInteraction triggers) {
+int PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents,
+                             std::span<Collider*> results, LayerMask mask,
+                             QueryTriggerInteraction triggers) {
     Vec3 half = glm::max(glm::abs(halfExtents), Vec3(1e-4f));
     btBoxShape box(ToBt(half));
     FitBoxMargin(box, half);

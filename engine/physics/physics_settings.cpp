@@ -71,7 +71,8 @@ bool ReadLayers(const Json& layers, const std::string& path) {
 
 bool ReadIgnored(const Json& pairs, const std::string& path) {
     if (!pairs.is_array()) {
-        Log::Error("{}: \"ignoreCollisions\": expected an array of [\"LayerA\", \"LayerB\"] pairs", path);
+        Log::Error("{}: \"ignoreCollisions\": expected an array of [\"LayerA\", \"LayerB\"] pairs",
+                   path);
         return false;
     }
     bool ok = true;
@@ -94,7 +95,8 @@ bool ReadIgnored(const Json& pairs, const std::string& path) {
 }
 
 bool ReadGravity(const Json& g, const std::string& path) {
-    if (!g.is_array() || g.size() != 3 || !g[0].is_number() || !g[1].is_number() || !g[2].is_number()) {
+    if (!g.is_array() || g.size() != 3 || !g[0].is_number() || !g[1].is_number() ||
+        !g[2].is_number()) {
         Log::Error("{}: \"gravity\": expected [x, y, z], got {}", path, g.dump());
         return false;
     }
@@ -119,16 +121,21 @@ bool PhysicsSettings::Load(const std::string& path) {
     }
     bool ok = true;
     for (auto& [key, value] : root.items()) {
-        if (key == "layers") ok = ReadLayers(value, path) && ok;
-        else if (key == "ignoreCollisions") continue; // needs the names: read below
-        else if (key == "gravity") ok = ReadGravity(value, path) && ok;
-        else if (key == "queriesHitTriggers" && value.is_boolean()) s.queriesHitTriggers = value.get<bool>();
+        if (key == "layers")
+            ok = ReadLayers(value, path) && ok;
+        else if (key == "ignoreCollisions")
+            continue; // needs the names: read below
+        else if (key == "gravity")
+            ok = ReadGravity(value, path) && ok;
+        else if (key == "queriesHitTriggers" && value.is_boolean())
+            s.queriesHitTriggers = value.get<bool>();
         else {
             Log::Error("{}: \"{}\": unknown key or wrong type ({})", path, key, value.dump());
             ok = false;
         }
     }
-    if (auto it = root.find("ignoreCollisions"); it != root.end()) ok = ReadIgnored(*it, path) && ok;
+    if (auto it = root.find("ignoreCollisions"); it != root.end())
+        ok = ReadIgnored(*it, path) && ok;
     return ok;
 }
 

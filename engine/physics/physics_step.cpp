@@ -61,8 +61,9 @@ void PhysicsWorld::Impl::SyncColliders(bool bounds) {
         }
         // A part on the body's own object cannot move relative to it.
         if (&c->gameObject() == &s.body->gameObject()) continue;
-        btTransform rel = ToBt(s.body->transform().Position(), s.body->transform().Rotation()).inverse() *
-                          ColliderTransform(*c);
+        btTransform rel =
+            ToBt(s.body->transform().Position(), s.body->transform().Rotation()).inverse() *
+            ColliderTransform(*c);
         Vec3 position = FromBt(rel.getOrigin());
         Quat rotation = FromBt(rel.getRotation());
         if (SamePlacement(position, rotation, s.partPosition, s.partRotation)) continue;
@@ -123,7 +124,8 @@ void PhysicsWorld::Impl::WriteBack() {
     for (auto& [depth, b] : writeOrder) {
         RigidbodyState& s = PhysicsAccess::Of(*b);
         s.syncedVersion = b->transform().Version();
-        for (Collider* part : s.parts) PhysicsAccess::Of(*part).syncedVersion = part->transform().Version();
+        for (Collider* part : s.parts)
+            PhysicsAccess::Of(*part).syncedVersion = part->transform().Version();
     }
 }
 

@@ -27,7 +27,8 @@ PhysicsWorld::Impl::~Impl() {
     for (Collider* c : slots) {
         if (!c) continue;
         ColliderState& s = PhysicsAccess::Of(*c);
-        if (s.object && s.object->getBroadphaseHandle()) dynamics.removeCollisionObject(s.object.get());
+        if (s.object && s.object->getBroadphaseHandle())
+            dynamics.removeCollisionObject(s.object.get());
         s.world = nullptr;
         s.body = nullptr;
         s.isPart = false;
@@ -111,7 +112,8 @@ void PhysicsWorld::Impl::Add(Rigidbody& b) {
     if (s.world) return;
     if (!s.body) {
         s.compound = std::make_unique<btCompoundShape>(false, 0);
-        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &EmptyBodyShape(), btVector3(1, 1, 1));
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &EmptyBodyShape(),
+                                                      btVector3(1, 1, 1));
         s.body = std::make_unique<btRigidBody>(info);
         s.body->setUserIndex(BODY_OBJECT);
         s.body->setUserPointer(&b);
@@ -156,7 +158,8 @@ void PhysicsWorld::Impl::Remove(Rigidbody& b) {
         MarkDirty(*c);
     }
     s.parts.clear();
-    while (s.compound->getNumChildShapes() > 0) s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
+    while (s.compound->getNumChildShapes() > 0)
+        s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
     s.body->setCollisionShape(&EmptyBodyShape());
     std::erase(bodies, &b);
     s.world = nullptr;

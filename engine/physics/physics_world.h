@@ -1,9 +1,10 @@
-// PhysicsWorld: the physics scene of one engine World (a service: world.GetService<PhysicsWorld>()).
-// Each fixed step, after the behaviours' FixedUpdate, a Physics-phase hook: puts transform
-// changes of static and kinematic colliders and bodies into the scene, advances it by
-// FixedDeltaTime (one step, no substeps), writes dynamic bodies back to their transforms and
-// reports contacts (OnTrigger*/OnCollision*) to the behaviours of both colliders' objects and of
-// their bodies' objects. The same scene and inputs give the same positions on every run.
+// PhysicsWorld: the physics scene of one engine World (a service:
+// world.GetService<PhysicsWorld>()). Each fixed step, after the behaviours' FixedUpdate, a
+// Physics-phase hook: puts transform changes of static and kinematic colliders and bodies into the
+// scene, advances it by FixedDeltaTime (one step, no substeps), writes dynamic bodies back to their
+// transforms and reports contacts (OnTrigger*/OnCollision*) to the behaviours of both colliders'
+// objects and of their bodies' objects. The same scene and inputs give the same positions on every
+// run.
 //
 // Queries write into the caller's buffer, return the number of hits and allocate nothing. Hits
 // come in the order found, not sorted by distance; a full buffer drops the rest. They see the

@@ -49,7 +49,9 @@ Rigidbody::~Rigidbody() {
     if (_physics.world) _physics.world->Internals().Remove(*this);
 }
 
-void Rigidbody::OnEnable() { gameObject().GetWorld().GetService<PhysicsWorld>().Internals().Add(*this); }
+void Rigidbody::OnEnable() {
+    gameObject().GetWorld().GetService<PhysicsWorld>().Internals().Add(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (_physics.world) _physics.world->Internals().Remove(*this);
@@ -146,7 +148,9 @@ void Rigidbody::MoveRotation(const Quat& rotation) {
 
 // ---------------------------------------------------------------- motion
 
-Vec3 Rigidbody::Velocity() const { return _physics.world ? FromBt(_physics.body->getLinearVelocity()) : Vec3(0); }
+Vec3 Rigidbody::Velocity() const {
+    return _physics.world ? FromBt(_physics.body->getLinearVelocity()) : Vec3(0);
+}
 
 void Rigidbody::SetVelocity(const Vec3& velocity) {
     if (!SceneOf(_physics) || _isKinematic) return;

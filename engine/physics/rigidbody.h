@@ -58,7 +58,7 @@ struct RigidbodyState {
     std::vector<Collider*> parts;              // solid colliders, in attachment order
     Vec3 offsetPosition{0};                    // the body's mass frame in its object's frame
     Quat offsetRotation{1, 0, 0, 0};
-    Vec3 unitInertia{1};                       // inertia for a mass of 1
+    Vec3 unitInertia{1}; // inertia for a mass of 1
     uint64_t syncedVersion = ~0ull;
     bool dirty = false;
     bool inWorld = false;

@@ -22,8 +22,8 @@ class PrefsCommitService final : public Service {
 public:
     explicit PrefsCommitService(World& world) : _world(world) {
         // Last of the end-of-frame hooks, so that writes made by the others are in this frame.
-        _hook = world.AddHook(Phase::EndOfFrame, [] { Prefs::Save(); },
-                              std::numeric_limits<int>::max());
+        _hook = world.AddHook(
+            Phase::EndOfFrame, [] { Prefs::Save(); }, std::numeric_limits<int>::max());
     }
     ~PrefsCommitService() override {
         _world.RemoveHook(_hook);
@@ -61,11 +61,13 @@ void Prefs::AttachTo(World& world) { world.GetService<PrefsCommitService>(); }
 std::filesystem::path Prefs::DefaultDataDirectory() {
     // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
     if (auto xdg = FromEnv("XDG_DATA_HOME"); xdg.is_absolute()) return xdg / "merge-arena";
-    if (auto home = FromEnv("HOME"); !home.empty()) return home / ".local" / "share" / "merge-arena";
+    if (auto home = FromEnv("HOME"); !home.empty())
+        return home / ".local" / "share" / "merge-arena";
     return std::filesystem::path("merge-arena-data");
 }
 
-ScopedPrefs::ScopedPrefs(std::unique_ptr<PrefsStore> store) : _previous(Prefs::Install(std::move(store))) {}
+ScopedPrefs::ScopedPrefs(std::unique_ptr<PrefsStore> store)
+    : _previous(Prefs::Install(std::move(store))) {}
 
 ScopedPrefs::~ScopedPrefs() { Prefs::Install(std::move(_previous)); }
 

@@ -47,7 +47,8 @@ public:
     // when the world ends.
     static void AttachTo(World& world);
 
-    // $XDG_DATA_HOME/merge-arena (when absolute), else ~/.local/share/merge-arena, else ./merge-arena-data.
+    // $XDG_DATA_HOME/merge-arena (when absolute), else ~/.local/share/merge-arena, else
+    // ./merge-arena-data.
     static std::filesystem::path DefaultDataDirectory();
 };
 

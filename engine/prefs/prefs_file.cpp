@@ -110,7 +110,8 @@ bool ReadValue(sqlite3_stmt* row, PrefValue& out) {
 
 std::string StoredKindName(sqlite3_stmt* row) {
     int64_t kind = sqlite3_column_int64(row, 1);
-    if (kind >= 0 && kind <= int64_t(PrefKind::String)) return std::string(KindName(PrefKind(kind)));
+    if (kind >= 0 && kind <= int64_t(PrefKind::String))
+        return std::string(KindName(PrefKind(kind)));
     return "unknown kind " + std::to_string(kind);
 }
 
@@ -160,8 +161,9 @@ std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& path, std::vector<Pre
 PrefsFile::Attempt PrefsFile::TryOpen(const fs::path& path, std::vector<PrefEntry>& entries) {
     Attempt attempt;
     std::unique_ptr<PrefsFile> file(new PrefsFile(path));
-    int rc = sqlite3_open_v2(path.c_str(), &file->_db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &file->_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         attempt.error = sqlite3_errstr(rc);
         attempt.keepFile = IsTransient(rc);
@@ -173,7 +175,8 @@ PrefsFile::Attempt PrefsFile::TryOpen(const fs::path& path, std::vector<PrefEntr
     rc = file->Prepare(attempt.error);
     sqlite3_stmt* select = nullptr;
     if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v2(file->_db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
+        rc = sqlite3_prepare_v2(file->_db, "SELECT key, kind, value FROM prefs", -1, &select,
+                                nullptr);
     std::vector<PrefEntry> loaded;
     if (rc == SQLITE_OK) {
         file->LoadEntries(select, loaded);
@@ -197,7 +200,8 @@ int PrefsFile::Prepare(std::string& error) {
     std::string mode;
     int rc = ExecFirstRow(_db, "PRAGMA journal_mode=WAL", mode);
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(_db, mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL",
+        rc = sqlite3_exec(_db,
+                          mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL",
                           nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(_db, SCHEMA, nullptr, nullptr, nullptr);
     std::string check;
@@ -207,7 +211,8 @@ int PrefsFile::Prepare(std::string& error) {
         return SQLITE_CORRUPT;
     }
     if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)",
+        rc = sqlite3_prepare_v2(_db,
+                                "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)",
                                 -1, &_put, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_remove, nullptr);
@@ -257,8 +262,10 @@ bool PrefsFile::Apply(bool clearAll, std::span<const PrefChange> changes) {
         if (change.value) {
             const PrefValue& value = *change.value;
             sqlite3_bind_int(stmt, 2, int(value.index()));
-            if (auto* i = std::get_if<int32_t>(&value)) sqlite3_bind_int(stmt, 3, *i);
-            else if (auto* f = std::get_if<float>(&value)) sqlite3_bind_double(stmt, 3, *f);
+            if (auto* i = std::get_if<int32_t>(&value))
+                sqlite3_bind_int(stmt, 3, *i);
+            else if (auto* f = std::get_if<float>(&value))
+                sqlite3_bind_double(stmt, 3, *f);
             else {
                 auto& s = std::get<std::string>(value);
                 sqlite3_bind_text(stmt, 3, s.data(), int(s.size()), SQLITE_STATIC);

@@ -23,7 +23,9 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInDirectory(const std::filesystem::p
 
 PrefsStore::~PrefsStore() { Commit(); }
 
-std::filesystem::path PrefsStore::FilePath() const { return _file ? _file->Path() : std::filesystem::path(); }
+std::filesystem::path PrefsStore::FilePath() const {
+    return _file ? _file->Path() : std::filesystem::path();
+}
 
 void PrefsStore::Set(const std::string& key, PrefValue value) {
     _entries.insert_or_assign(key, std::move(value));

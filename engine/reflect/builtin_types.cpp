@@ -9,14 +9,18 @@ namespace {
 void ReflectComponent(TypeBuilder<Component>&) {}
 
 void ReflectBehaviour(TypeBuilder<Behaviour>& t) {
-    t.Property("enabled", &Behaviour::IsEnabled, &Behaviour::SetEnabled).Method("SetEnabled", &Behaviour::SetEnabled);
+    t.Property("enabled", &Behaviour::IsEnabled, &Behaviour::SetEnabled)
+        .Method("SetEnabled", &Behaviour::SetEnabled);
 }
 
-void ReflectGameObject(TypeBuilder<GameObject>& t) { t.Method("SetActive", &GameObject::SetActive); }
+void ReflectGameObject(TypeBuilder<GameObject>& t) {
+    t.Method("SetActive", &GameObject::SetActive);
+}
 
-[[maybe_unused]] const bool registered = Register<Component, NoBase>("Component", &ReflectComponent, Creatable::No) &&
-                                         Register<Behaviour, Component>("Behaviour", &ReflectBehaviour, Creatable::No) &&
-                                         Register<GameObject, NoBase>("GameObject", &ReflectGameObject, Creatable::No);
+[[maybe_unused]] const bool registered =
+    Register<Component, NoBase>("Component", &ReflectComponent, Creatable::No) &&
+    Register<Behaviour, Component>("Behaviour", &ReflectBehaviour, Creatable::No) &&
+    Register<GameObject, NoBase>("GameObject", &ReflectGameObject, Creatable::No);
 
 } // namespace
 } // namespace engine::reflect

@@ -30,15 +30,17 @@ bool ReadInteger(const Json& j, T& v, ReadContext& ctx) {
         if (u <= static_cast<uint64_t>(Limits::max())) return v = static_cast<T>(u), true;
     } else if (j.is_number_integer()) {
         int64_t i = j.get<int64_t>();
-        bool fits = Limits::is_signed ? (i >= static_cast<int64_t>(Limits::min()) &&
-                                         (i < 0 || static_cast<uint64_t>(i) <= static_cast<uint64_t>(Limits::max())))
-                                      : (i >= 0 && static_cast<uint64_t>(i) <= static_cast<uint64_t>(Limits::max()));
+        bool fits =
+            Limits::is_signed
+                ? (i >= static_cast<int64_t>(Limits::min()) &&
+                   (i < 0 || static_cast<uint64_t>(i) <= static_cast<uint64_t>(Limits::max())))
+                : (i >= 0 && static_cast<uint64_t>(i) <= static_cast<uint64_t>(Limits::max()));
         if (fits) return v = static_cast<T>(i), true;
     } else if (j.is_number_float()) {
         double d = j.get<double>();
         constexpr double exact = 9007199254740992.0; // 2^53
-        if (d == std::floor(d) && std::fabs(d) <= exact && d >= static_cast<double>(Limits::min()) &&
-            d <= static_cast<double>(Limits::max()))
+        if (d == std::floor(d) && std::fabs(d) <= exact &&
+            d >= static_cast<double>(Limits::min()) && d <= static_cast<double>(Limits::max()))
             return v = static_cast<T>(d), true;
     }
     return ctx.Expected(IntegerRange<T>(), j);
@@ -104,8 +106,8 @@ bool ReadValue(const Json& j, bool& v, ReadContext& ctx) {
 }
 void WriteValue(const bool& v, OrderedJson& out) { out = v; }
 
-#define MA_INTEGER_CODEC(Type)                                                                  \
-    bool ReadValue(const Json& j, Type& v, ReadContext& ctx) { return ReadInteger(j, v, ctx); } \
+#define MA_INTEGER_CODEC(Type)                                                                     \
+    bool ReadValue(const Json& j, Type& v, ReadContext& ctx) { return ReadInteger(j, v, ctx); }    \
     void WriteValue(const Type& v, OrderedJson& out) { out = v; }
 MA_INTEGER_CODEC(int8_t)
 MA_INTEGER_CODEC(uint8_t)
@@ -131,7 +133,9 @@ bool ReadValue(const Json& j, float& v, ReadContext& ctx) {
 }
 void WriteValue(const float& v, OrderedJson& out) { out = ShortestDouble(v); }
 
-bool ReadValue(const Json& j, double& v, ReadContext& ctx) { return j.is_null() || ReadNumber(j, v, ctx); }
+bool ReadValue(const Json& j, double& v, ReadContext& ctx) {
+    return j.is_null() || ReadNumber(j, v, ctx);
+}
 void WriteValue(const double& v, OrderedJson& out) { out = v; }
 
 bool ReadValue(const Json& j, std::string& v, ReadContext& ctx) {
@@ -143,9 +147,13 @@ void WriteValue(const std::string& v, OrderedJson& out) { out = v; }
 
 // ---------------------------------------------------------------- vectors, rotations, colours
 
-bool ReadValue(const Json& j, Vec2& v, ReadContext& ctx) { return ReadFloats<2>(j, &v.x, ctx, "[x, y]"); }
+bool ReadValue(const Json& j, Vec2& v, ReadContext& ctx) {
+    return ReadFloats<2>(j, &v.x, ctx, "[x, y]");
+}
 void WriteValue(const Vec2& v, OrderedJson& out) { WriteFloats(&v.x, 2, out); }
-bool ReadValue(const Json& j, Vec3& v, ReadContext& ctx) { return ReadFloats<3>(j, &v.x, ctx, "[x, y, z]"); }
+bool ReadValue(const Json& j, Vec3& v, ReadContext& ctx) {
+    return ReadFloats<3>(j, &v.x, ctx, "[x, y, z]");
+}
 void WriteValue(const Vec3& v, OrderedJson& out) { WriteFloats(&v.x, 3, out); }
 bool ReadValue(const Json& j, Vec4& v, ReadContext& ctx) {
     return ReadFloats<4>(j, &v.x, ctx, "[x, y, z, w]");
@@ -230,8 +238,9 @@ std::shared_ptr<void> ReadPolymorphic(const Json& j, const TypeInfo& base, ReadC
         const std::string& name = it->get_ref<const std::string&>();
         type = Registry::FindByName(name);
         if (!type) {
-            ctx.Fail(Registry::IsAmbiguous(name) ? "type name '" + name + "' is registered by more than one type"
-                                                 : "unknown type '" + name + "'");
+            ctx.Fail(Registry::IsAmbiguous(name)
+                         ? "type name '" + name + "' is registered by more than one type"
+                         : "unknown type '" + name + "'");
             return nullptr;
         }
         if (!type->IsA(base)) {
@@ -287,24 +296,27 @@ bool ReadReference(const Json& j, AssetKind kind, ReadContext& ctx,
                    std::function<bool(Object* target, std::string& error)> assign) {
     std::string error;
     if (j.is_null()) return assign(nullptr, error);
-    const std::string expected = kind == AssetKind::Asset
-                                     ? "an asset path or {\"asset\": \"path\"}"
-                                     : "{\"ref\": \"Path/In/File\"} or {\"asset\": \"templates/X.json\"}";
+    const std::string expected =
+        kind == AssetKind::Asset
+            ? "an asset path or {\"asset\": \"path\"}"
+            : "{\"ref\": \"Path/In/File\"} or {\"asset\": \"templates/X.json\"}";
     const Json* path = nullptr;
     bool inFile = false;
     if (j.is_string() && kind == AssetKind::Asset) {
         path = &j;
     } else if (j.is_object() && j.size() == 1) {
         if (auto it = j.find("asset"); it != j.end()) path = &*it;
-        if (auto it = j.find("ref"); it != j.end() && kind == AssetKind::Object) path = &*it, inFile = true;
+        if (auto it = j.find("ref"); it != j.end() && kind == AssetKind::Object)
+            path = &*it, inFile = true;
     }
     if (!path || !path->is_string()) return ctx.Expected(expected, j);
     const std::string& text = path->get_ref<const std::string&>();
     if (inFile) {
-        return ctx.AddReference(text, [assign = std::move(assign)](GameObject& target, ReadContext& c) {
-            std::string err;
-            return assign(&target, err) || c.Fail(err);
-        });
+        return ctx.AddReference(text,
+                                [assign = std::move(assign)](GameObject& target, ReadContext& c) {
+                                    std::string err;
+                                    return assign(&target, err) || c.Fail(err);
+                                });
     }
     if (!Hooks().load) return ctx.Fail("no asset loader is installed (link engine/assets)");
     Object* target = Hooks().load(text, kind, error);

@@ -25,18 +25,22 @@ template <class T>
 class TypeBuilder;
 
 template <class T>
-concept Reflected = requires(TypeBuilder<T>& t) { T::Reflect(t); };
+concept Reflected = requires(TypeBuilder<T>& t) {
+    T::Reflect(t);
+};
 
-// ---------------------------------------------------------------- plain values
+    // ---------------------------------------------------------------- plain values
 
-#define MA_PLAIN_CODEC(Type)                                                                  \
-    bool ReadValue(const Json& j, Type& v, ReadContext& ctx);                                 \
-    void WriteValue(const Type& v, OrderedJson& out);                                         \
-    template <>                                                                               \
-    struct Codec<Type> {                                                                      \
-        static bool Read(const Json& j, Type& v, ReadContext& ctx) { return ReadValue(j, v, ctx); } \
-        static void Write(const Type& v, OrderedJson& out) { WriteValue(v, out); }            \
-        static void Copy(const Type& src, Type& dst, const CloneMap&) { dst = src; }          \
+#define MA_PLAIN_CODEC(Type)                                                                       \
+    bool ReadValue(const Json& j, Type& v, ReadContext& ctx);                                      \
+    void WriteValue(const Type& v, OrderedJson& out);                                              \
+    template <>                                                                                    \
+    struct Codec<Type> {                                                                           \
+        static bool Read(const Json& j, Type& v, ReadContext& ctx) {                               \
+            return ReadValue(j, v, ctx);                                                           \
+        }                                                                                          \
+        static void Write(const Type& v, OrderedJson& out) { WriteValue(v, out); }                 \
+        static void Copy(const Type& src, Type& dst, const CloneMap&) { dst = src; }               \
     };
 
 MA_PLAIN_CODEC(bool)
@@ -66,7 +70,7 @@ MA_PLAIN_CODEC(Vec2Int)
 bool ReadEnum(const Json& j, std::type_index type, int64_t& value, ReadContext& ctx);
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct Codec<E> {
     static bool Read(const Json& j, E& v, ReadContext& ctx) {
         int64_t value = 0;
@@ -177,7 +181,8 @@ struct Codec<std::shared_ptr<I>> {
             dst = src;
             return;
         }
-        dst = std::shared_ptr<I>(copy, static_cast<I*>(type->CastTo(copy.get(), Registry::Get<I>())));
+        dst =
+            std::shared_ptr<I>(copy, static_cast<I*>(type->CastTo(copy.get(), Registry::Get<I>())));
     }
 
 private:
@@ -215,8 +220,9 @@ template <class T>
 struct Codec<Ref<T>> {
     static bool Read(const Json& j, Ref<T>& v, ReadContext& ctx) {
         constexpr bool inScene = std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>;
-        return ReadReference(j, inScene ? AssetKind::Object : AssetKind::Asset, ctx,
-                             [&v](Object* target, std::string& error) { return Assign(v, target, error); });
+        return ReadReference(
+            j, inScene ? AssetKind::Object : AssetKind::Asset, ctx,
+            [&v](Object* target, std::string& error) { return Assign(v, target, error); });
     }
     static void Write(const Ref<T>& v, OrderedJson& out) { WriteReference(v.Get(), out); }
     static void Copy(const Ref<T>& src, Ref<T>& dst, const CloneMap& map) {
@@ -233,7 +239,8 @@ private:
             if (auto* object = dynamic_cast<GameObject*>(target)) {
                 T* c = object->GetComponent<T>();
                 if (!c) {
-                    error = "object '" + object->Name() + "' has no " + std::string(TypeNameOf(typeid(T)));
+                    error = "object '" + object->Name() + "' has no " +
+                            std::string(TypeNameOf(typeid(T)));
                     return false;
                 }
                 v.Reset(c);

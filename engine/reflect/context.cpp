@@ -39,7 +39,8 @@ bool ReadContext::AddReference(std::string path, Resolve resolve) {
     return true;
 }
 
-bool ReadContext::ResolveReferences(const std::function<GameObject*(const std::string& path)>& find) {
+bool ReadContext::ResolveReferences(
+    const std::function<GameObject*(const std::string& path)>& find) {
     // Resolving may add references (an event call's object argument): take them in rounds.
     while (!_pending.empty()) {
         std::vector<Pending> round;

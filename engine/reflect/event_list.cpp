@@ -43,12 +43,12 @@ namespace reflect {
 namespace {
 
 // The constant of a call, read as the method's parameter kind.
-bool ReadArg(const Json* j, const MethodInfo& method, EventList& list, size_t index, ReadContext& ctx) {
+bool ReadArg(const Json* j, const MethodInfo& method, EventList& list, size_t index,
+             ReadContext& ctx) {
     EventList::Call& call = list.CallAt(index);
     bool absent = !j || j->is_null();
     switch (method.arg) {
-    case ArgKind::None:
-        return absent || ctx.Fail("method '" + method.name + "' takes no argument");
+    case ArgKind::None: return absent || ctx.Fail("method '" + method.name + "' takes no argument");
     case ArgKind::Bool:
         if (j && j->is_boolean()) return call.arg = j->get<bool>(), true;
         break;
@@ -68,24 +68,25 @@ bool ReadArg(const Json* j, const MethodInfo& method, EventList& list, size_t in
     case ArgKind::Object: {
         if (absent) return true;
         auto accepts = method.accepts;
-        return ReadReference(*j, j->contains("ref") ? AssetKind::Object : AssetKind::Asset, ctx,
-                             [&list, index, accepts](Object* target, std::string& error) {
-                                 Object* chosen = target;
-                                 if (auto* object = dynamic_cast<GameObject*>(target); object && !accepts(object)) {
-                                     chosen = nullptr;
-                                     for (auto& c : object->Components())
-                                         if (accepts(c.get())) {
-                                             chosen = c.get();
-                                             break;
-                                         }
-                                 }
-                                 if (target && (!chosen || !accepts(chosen))) {
-                                     error = "'" + target->Name() + "' does not fit the method's parameter";
-                                     return false;
-                                 }
-                                 list.CallAt(index).objectArg = Ref<Object>(chosen);
-                                 return true;
-                             });
+        return ReadReference(
+            *j, j->contains("ref") ? AssetKind::Object : AssetKind::Asset, ctx,
+            [&list, index, accepts](Object* target, std::string& error) {
+                Object* chosen = target;
+                if (auto* object = dynamic_cast<GameObject*>(target); object && !accepts(object)) {
+                    chosen = nullptr;
+                    for (auto& c : object->Components())
+                        if (accepts(c.get())) {
+                            chosen = c.get();
+                            break;
+                        }
+                }
+                if (target && (!chosen || !accepts(chosen))) {
+                    error = "'" + target->Name() + "' does not fit the method's parameter";
+                    return false;
+                }
+                list.CallAt(index).objectArg = Ref<Object>(chosen);
+                return true;
+            });
     }
     }
     return ctx.Expected(std::string(ArgKindName(method.arg)) + " for method '" + method.name + "'",
@@ -112,9 +113,11 @@ Object* PickTarget(Object* object, const TypeInfo* named, std::string& error) {
 bool ReadCall(const Json& j, EventList& list, ReadContext& ctx) {
     if (!j.is_object()) return ctx.Expected("{\"target\": ..., \"method\": \"Name\"}", j);
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "arg") {
+        if (it.key() != "target" && it.key() != "component" && it.key() != "method" &&
+            it.key() != "arg") {
             auto scope = ctx.Enter(it.key());
-            return ctx.Fail("unknown member '" + it.key() + "' (expected target, component, method, arg)");
+            return ctx.Fail("unknown member '" + it.key() +
+                            "' (expected target, component, method, arg)");
         }
     const Json* target = json::Member(j, "target");
     const Json* component = json::Member(j, "component");
@@ -140,19 +143,21 @@ bool ReadCall(const Json& j, EventList& list, ReadContext& ctx) {
         auto scope = ctx.Enter("target");
         if (inFile) {
             // Resolved once the whole file is read.
-            if (!ReadReference(*target, AssetKind::Object, ctx, [&list, index, named](Object* object, std::string& error) {
-                    Object* self = PickTarget(object, named, error);
-                    list.CallAt(index).target = Ref<Object>(self);
-                    return self != nullptr;
-                }))
+            if (!ReadReference(*target, AssetKind::Object, ctx,
+                               [&list, index, named](Object* object, std::string& error) {
+                                   Object* self = PickTarget(object, named, error);
+                                   list.CallAt(index).target = Ref<Object>(self);
+                                   return self != nullptr;
+                               }))
                 return false;
             if (!type) type = &Registry::Get<GameObject>();
         } else {
             Object* asset = nullptr;
-            if (!ReadReference(*target, AssetKind::Asset, ctx, [&asset, named](Object* object, std::string& error) {
-                    asset = PickTarget(object, named, error);
-                    return asset != nullptr;
-                }))
+            if (!ReadReference(*target, AssetKind::Asset, ctx,
+                               [&asset, named](Object* object, std::string& error) {
+                                   asset = PickTarget(object, named, error);
+                                   return asset != nullptr;
+                               }))
                 return false;
             list.CallAt(index).target = Ref<Object>(asset);
             if (!type) type = Registry::Of(*asset);
@@ -187,7 +192,8 @@ void WriteEventList(const EventList& list, OrderedJson& out) {
     for (const EventList::Call& call : list.Calls()) {
         OrderedJson c = OrderedJson::object();
         WriteReference(call.target.Get(), c["target"]);
-        if (call.type && call.type != &Registry::Get<GameObject>()) c["component"] = call.type->Name();
+        if (call.type && call.type != &Registry::Get<GameObject>())
+            c["component"] = call.type->Name();
         if (call.method) c["method"] = call.method->name;
         std::visit(
             [&](const auto& v) {

@@ -20,7 +20,7 @@ public:
         Ref<Object> target;
         const reflect::TypeInfo* type = nullptr;     // the type the method is called on
         const reflect::MethodInfo* method = nullptr; // a method of `type` (or its bases)
-        reflect::Arg arg;                             // the constant; objects in objectArg
+        reflect::Arg arg;                            // the constant; objects in objectArg
         Ref<Object> objectArg;
     };
 
@@ -52,7 +52,9 @@ void WriteEventList(const EventList& list, OrderedJson& out);
 // Run-time listeners belong to whoever added them: a copy takes only the authored calls.
 template <>
 struct Codec<EventList> {
-    static bool Read(const Json& j, EventList& v, ReadContext& ctx) { return ReadEventList(j, v, ctx); }
+    static bool Read(const Json& j, EventList& v, ReadContext& ctx) {
+        return ReadEventList(j, v, ctx);
+    }
     static void Write(const EventList& v, OrderedJson& out) { WriteEventList(v, out); }
     static void Copy(const EventList& src, EventList& dst, const CloneMap& map) {
         dst.ClearCalls();

@@ -34,7 +34,7 @@ void SetString(OrderedJson& out, std::string_view value);
 void SetInteger(OrderedJson& out, int64_t value);
 void SetEmptyArray(OrderedJson& out);
 void SetEmptyObject(OrderedJson& out);
-OrderedJson& Append(OrderedJson& array);                     // a new null element
+OrderedJson& Append(OrderedJson& array);                           // a new null element
 OrderedJson& AddMember(OrderedJson& object, std::string_view key); // a new (or the) member
 } // namespace json
 

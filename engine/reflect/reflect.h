@@ -23,25 +23,25 @@
 #include "engine/reflect/type_builder.h"
 #include "engine/reflect/type_info.h"
 
-#define MA_TYPE(ClassName) \
-public:                    \
+#define MA_TYPE(ClassName)                                                                         \
+public:                                                                                            \
     static void Reflect(::engine::reflect::TypeBuilder<ClassName>& t);
 
 #define MA_REFLECT_CONCAT2(a, b) a##b
 #define MA_REFLECT_CONCAT(a, b) MA_REFLECT_CONCAT2(a, b)
 
 // In the type's .cpp, at namespace scope (inside the type's namespace is fine).
-#define MA_REGISTER(ClassName, BaseClass)                                                  \
-    [[maybe_unused]] static const bool MA_REFLECT_CONCAT(ma_registered_, __COUNTER__) =   \
+#define MA_REGISTER(ClassName, BaseClass)                                                          \
+    [[maybe_unused]] static const bool MA_REFLECT_CONCAT(ma_registered_, __COUNTER__) =            \
         ::engine::reflect::Register<ClassName, BaseClass>(#ClassName, &ClassName::Reflect);
 
 // The same for a type that is only a base: it is never created from content.
-#define MA_REGISTER_ABSTRACT(ClassName, BaseClass)                                         \
-    [[maybe_unused]] static const bool MA_REFLECT_CONCAT(ma_registered_, __COUNTER__) =   \
-        ::engine::reflect::Register<ClassName, BaseClass>(#ClassName, &ClassName::Reflect, \
+#define MA_REGISTER_ABSTRACT(ClassName, BaseClass)                                                 \
+    [[maybe_unused]] static const bool MA_REFLECT_CONCAT(ma_registered_, __COUNTER__) =            \
+        ::engine::reflect::Register<ClassName, BaseClass>(#ClassName, &ClassName::Reflect,         \
                                                           ::engine::reflect::Creatable::No);
 
 // Constant names of an enumeration, for content ("Axes" or 0 both read as Axes).
-#define MA_ENUM(EnumType, ...)                                                             \
-    [[maybe_unused]] static const bool MA_REFLECT_CONCAT(ma_enum_, __COUNTER__) =         \
+#define MA_ENUM(EnumType, ...)                                                                     \
+    [[maybe_unused]] static const bool MA_REFLECT_CONCAT(ma_enum_, __COUNTER__) =                  \
         ::engine::reflect::RegisterEnum<EnumType>(#EnumType, {__VA_ARGS__});

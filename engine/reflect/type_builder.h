@@ -14,14 +14,19 @@ namespace detail {
 template <class P>
 constexpr ArgKind KindOf() {
     using D = std::remove_cvref_t<P>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return ArgKind::Int;
-    else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+        return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<D>)
+        return ArgKind::Float;
     else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
         return ArgKind::String;
     else {
-        static_assert(std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<D>>>,
-                      "a reflected method takes no argument or one bool, int, float, string or object pointer");
+        static_assert(std::is_pointer_v<D> &&
+                          std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<D>>>,
+                      "a reflected method takes no argument or one bool, int, float, string or "
+                      "object pointer");
         return ArgKind::Object;
     }
 }
@@ -98,7 +103,8 @@ public:
             Codec<V>::Write(std::invoke(getter, *static_cast<const T*>(owner)), out);
         };
         f.copy = [getter, setter](void* dst, const void* src, const CloneMap&) {
-            std::invoke(setter, *static_cast<T*>(dst), std::invoke(getter, *static_cast<const T*>(src)));
+            std::invoke(setter, *static_cast<T*>(dst),
+                        std::invoke(getter, *static_cast<const T*>(src)));
         };
         _info.AddField(std::move(f));
         return *this;
@@ -116,11 +122,13 @@ public:
     }
     template <class R, class C, class P>
     TypeBuilder& Method(std::string name, R (C::*method)(P)) {
-        return AddMethod1<C, P>(std::move(name), [method](T& self, P value) { (self.*method)(value); });
+        return AddMethod1<C, P>(std::move(name),
+                                [method](T& self, P value) { (self.*method)(value); });
     }
     template <class R, class C, class P>
     TypeBuilder& Method(std::string name, R (C::*method)(P) const) {
-        return AddMethod1<C, P>(std::move(name), [method](T& self, P value) { (self.*method)(value); });
+        return AddMethod1<C, P>(std::move(name),
+                                [method](T& self, P value) { (self.*method)(value); });
     }
 
 private:
@@ -168,12 +176,14 @@ enum class Creatable { Yes, No };
 // Builds T's table: name, base, fields and methods, and how to create it (when T is concrete,
 // default-constructible and `creatable`).
 template <class T, class Base>
-bool Register(std::string_view spelled, void (*reflect)(TypeBuilder<T>&), Creatable creatable = Creatable::Yes) {
+bool Register(std::string_view spelled, void (*reflect)(TypeBuilder<T>&),
+              Creatable creatable = Creatable::Yes) {
     TypeInfo& info = Registry::Get<T>();
     if (info.IsRegistered()) return true; // a registration seen from more than one file
     TypeInfo::Setup setup;
     if constexpr (!std::is_same_v<Base, NoBase>) {
-        static_assert(std::is_base_of_v<Base, T>, "MA_REGISTER: the base must be a base of the type");
+        static_assert(std::is_base_of_v<Base, T>,
+                      "MA_REGISTER: the base must be a base of the type");
         setup.base = &Registry::Get<Base>();
         setup.toBase = [](void* p) -> void* { return static_cast<Base*>(static_cast<T*>(p)); };
     }
@@ -184,7 +194,8 @@ bool Register(std::string_view spelled, void (*reflect)(TypeBuilder<T>&), Creata
             if constexpr (std::is_base_of_v<Component, T>)
                 setup.createComponent = [] {
                     auto component = std::make_unique<T>();
-                    if constexpr (std::is_base_of_v<Behaviour, T>) component->SetCallbacks(Behaviour::CallbacksOf<T>());
+                    if constexpr (std::is_base_of_v<Behaviour, T>)
+                        component->SetCallbacks(Behaviour::CallbacksOf<T>());
                     return std::unique_ptr<Component>(std::move(component));
                 };
             else
@@ -202,10 +213,12 @@ bool Register(std::string_view spelled, void (*reflect)(TypeBuilder<T>&), Creata
 }
 
 template <class E>
-bool RegisterEnum(std::string_view spelled, std::initializer_list<std::pair<const char*, E>> constants) {
+bool RegisterEnum(std::string_view spelled,
+                  std::initializer_list<std::pair<const char*, E>> constants) {
     EnumTable table;
     table.name = ContentName(spelled);
-    for (auto& [name, value] : constants) table.constants.emplace_back(name, static_cast<int64_t>(value));
+    for (auto& [name, value] : constants)
+        table.constants.emplace_back(name, static_cast<int64_t>(value));
     Registry::AddEnum(typeid(E), std::move(table));
     return true;
 }

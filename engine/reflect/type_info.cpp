@@ -68,14 +68,17 @@ void TypeInfo::Flatten() const {
             adapted.write = [toBase, write = f.write](const void* p, OrderedJson& out) {
                 write(toBase(const_cast<void*>(p)), out);
             };
-            adapted.copy = [toBase, copy = f.copy](void* dst, const void* src, const CloneMap& map) {
+            adapted.copy = [toBase, copy = f.copy](void* dst, const void* src,
+                                                   const CloneMap& map) {
                 copy(toBase(dst), toBase(const_cast<void*>(src)), map);
             };
             _fields.push_back(std::move(adapted));
         }
         for (const MethodInfo& m : _base->Methods()) {
             MethodInfo adapted = m;
-            adapted.invoke = [toBase, invoke = m.invoke](void* p, const Arg& a) { return invoke(toBase(p), a); };
+            adapted.invoke = [toBase, invoke = m.invoke](void* p, const Arg& a) {
+                return invoke(toBase(p), a);
+            };
             _methods.push_back(std::move(adapted));
         }
     }
@@ -188,7 +191,9 @@ void Registry::SetName(TypeInfo& info, std::string name) {
     }
 }
 
-void Registry::AddEnum(std::type_index type, EnumTable table) { GetTables().enums[type] = std::move(table); }
+void Registry::AddEnum(std::type_index type, EnumTable table) {
+    GetTables().enums[type] = std::move(table);
+}
 
 const EnumTable* Registry::FindEnum(std::type_index type) {
     auto& enums = GetTables().enums;
@@ -239,7 +244,8 @@ std::string ContentName(std::string_view spelled) {
     size_t start = 0;
     while (start <= spelled.size()) {
         size_t end = spelled.find("::", start);
-        std::string_view part = spelled.substr(start, end == std::string_view::npos ? end : end - start);
+        std::string_view part =
+            spelled.substr(start, end == std::string_view::npos ? end : end - start);
         while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
         while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
         bool isNamespace = !part.empty() && std::islower(static_cast<unsigned char>(part.front()));

@@ -56,7 +56,9 @@ public:
     const std::string& Name() const { return _name; }
     const TypeInfo* Base() const { return _base; }
     bool IsRegistered() const { return _registered; }
-    bool CanCreate() const { return static_cast<bool>(_createShared) || static_cast<bool>(_createComponent); }
+    bool CanCreate() const {
+        return static_cast<bool>(_createShared) || static_cast<bool>(_createComponent);
+    }
     // This type is `other` or derives from it.
     bool IsA(const TypeInfo& other) const;
 

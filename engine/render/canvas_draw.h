@@ -8,8 +8,8 @@
 //
 // World-space canvases give their vertices in canvas units too; worldMatrix takes them into the
 // world (usually the canvas transform's LocalToWorld with its scale), and they are drawn in the
-// 3D pass with depth test (unless overlay). With faceCamera the list is turned to face the main camera around the
-// matrix's origin.
+// 3D pass with depth test (unless overlay). With faceCamera the list is turned to face the main
+// camera around the matrix's origin.
 #pragma once
 #include "engine/core/math.h"
 
@@ -38,7 +38,7 @@ struct CanvasDrawList {
     // World-space canvases only: drawn after the scene without the depth test, so a label stays
     // readable in front of the models around it.
     bool overlay = false;
-    int sortOrder = 0;       // screen canvases: lower first; batches inside a list in order
+    int sortOrder = 0; // screen canvases: lower first; batches inside a list in order
     std::vector<DrawBatch2D> batches;
 };
 

@@ -43,8 +43,8 @@ bool SameBatch(PrimitiveType m, ShadeMode s, const Texture* t, const MeshDrawGro
 }
 
 // Two triangles: a-b-c and a-c-d.
-void PushQuad(std::vector<EffectVertex>& out, const EffectVertex& a, const EffectVertex& b, const EffectVertex& c,
-              const EffectVertex& d) {
+void PushQuad(std::vector<EffectVertex>& out, const EffectVertex& a, const EffectVertex& b,
+              const EffectVertex& c, const EffectVertex& d) {
     out.insert(out.end(), {a, b, c, a, c, d});
 }
 
@@ -61,8 +61,8 @@ void RenderFrame::Clear() {
     meshCount = 0;
 }
 
-void FrameBuilder::Build(const Renderer& renderer, const std::vector<CanvasDrawList>& canvases, Vec2 screen,
-                         RenderFrame& out) {
+void FrameBuilder::Build(const Renderer& renderer, const std::vector<CanvasDrawList>& canvases,
+                         Vec2 screen, RenderFrame& out) {
     out.Clear();
     const Camera* camera = Camera::Main(renderer.GetWorld());
     out.lighting = Lighting(SceneLight(renderer));
@@ -113,8 +113,10 @@ void FrameBuilder::AddMeshes(const Renderer& renderer, const Camera& camera, Ren
 void FrameBuilder::EmitGroups(std::vector<Keyed>& items, bool blended, RenderFrame& out) {
     size_t firstGroup = out.groups.size();
     for (const Keyed& k : items) {
-        if (out.groups.size() == firstGroup || !SameBatch(k.mesh, k.mode, k.texture, out.groups.back()))
-            out.groups.push_back({k.mesh, k.mode, k.texture, blended, uint32_t(out.instances.size()), 0});
+        if (out.groups.size() == firstGroup ||
+            !SameBatch(k.mesh, k.mode, k.texture, out.groups.back()))
+            out.groups.push_back(
+                {k.mesh, k.mode, k.texture, blended, uint32_t(out.instances.size()), 0});
         out.instances.push_back(_staged[k.instance]);
         ++out.groups.back().instanceCount;
     }
@@ -122,8 +124,10 @@ void FrameBuilder::EmitGroups(std::vector<Keyed>& items, bool blended, RenderFra
 
 // A soft dark disc on the ground under each object that casts one, as wide as the object and
 // fading as the object rises above the ground.
-void FrameBuilder::AddBlobs(const Renderer& renderer, float planeHeight, float strength, RenderFrame& out) {
-    MeshDrawGroup group{PrimitiveType::Quad, ShadeMode::Blob, nullptr, true, uint32_t(out.instances.size()), 0};
+void FrameBuilder::AddBlobs(const Renderer& renderer, float planeHeight, float strength,
+                            RenderFrame& out) {
+    MeshDrawGroup group{
+        PrimitiveType::Quad, ShadeMode::Blob, nullptr, true, uint32_t(out.instances.size()), 0};
     for (const MeshRenderer* m : renderer.Meshes()) {
         if (!m->CastShadow()) continue;
         const MeshData& mesh = PrimitiveMesh(m->Mesh());
@@ -160,8 +164,9 @@ void FrameBuilder::AddEffects(const Renderer& renderer, const Camera& camera, Re
         if (half <= 0 || color.a <= 0) continue;
         Vec3 r = right * half, u = up * half;
         for (const ParticleBurst::Particle& q : p->Particles())
-            PushQuad(out.effects, {q.position - r - u, {0, 0}, color}, {q.position + r - u, {1, 0}, color},
-                     {q.position + r + u, {1, 1}, color}, {q.position - r + u, {0, 1}, color});
+            PushQuad(out.effects, {q.position - r - u, {0, 0}, color},
+                     {q.position + r - u, {1, 0}, color}, {q.position + r + u, {1, 1}, color},
+                     {q.position - r + u, {0, 1}, color});
     }
 
     // Trails: a ribbon turned towards the camera, solid across (the uv centre).
@@ -171,8 +176,10 @@ void FrameBuilder::AddEffects(const Renderer& renderer, const Camera& camera, Re
         _trail.clear();
         _trail.push_back({t->transform().Position(), 0.f});
         for (auto it = t->Points().rbegin(); it != t->Points().rend(); ++it) {
-            float age = t->FadeTime() > 0 ? math::Clamp01(float(now - it->time) / t->FadeTime()) : 1.f;
-            if (glm::distance(it->position, _trail.back().position) > 1e-4f) _trail.push_back({it->position, age});
+            float age =
+                t->FadeTime() > 0 ? math::Clamp01(float(now - it->time) / t->FadeTime()) : 1.f;
+            if (glm::distance(it->position, _trail.back().position) > 1e-4f)
+                _trail.push_back({it->position, age});
         }
         AddRibbon(*t, eye, out);
     }
@@ -182,7 +189,8 @@ void FrameBuilder::AddEffects(const Renderer& renderer, const Camera& camera, Re
 void FrameBuilder::AddRibbon(const Trail& trail, Vec3 eye, RenderFrame& out) {
     const Vec2 solid(0.5f);
     auto side = [&](size_t i) {
-        Vec3 along = _trail[std::min(i + 1, _trail.size() - 1)].position - _trail[i > 0 ? i - 1 : 0].position;
+        Vec3 along = _trail[std::min(i + 1, _trail.size() - 1)].position -
+                     _trail[i > 0 ? i - 1 : 0].position;
         Vec3 s = glm::cross(along, _trail[i].position - eye);
         float length = glm::length(s);
         return length > 1e-6f ? s * (trail.WidthAt(_trail[i].age) * 0.5f / length) : Vec3(0);
@@ -192,35 +200,43 @@ void FrameBuilder::AddRibbon(const Trail& trail, Vec3 eye, RenderFrame& out) {
         Vec3 s = side(i);
         const TrailPoint &a = _trail[i - 1], &b = _trail[i];
         Color ca = trail.ColorAt(a.age), cb = trail.ColorAt(b.age);
-        PushQuad(out.effects, {a.position - previousSide, solid, ca}, {a.position + previousSide, solid, ca},
-                 {b.position + s, solid, cb}, {b.position - s, solid, cb});
+        PushQuad(out.effects, {a.position - previousSide, solid, ca},
+                 {a.position + previousSide, solid, ca}, {b.position + s, solid, cb},
+                 {b.position - s, solid, cb});
         previousSide = s;
     }
 }
 
-void FrameBuilder::AddCanvases(const std::vector<CanvasDrawList>& canvases, const Camera* camera, Vec2 screen,
-                               RenderFrame& out) {
+void FrameBuilder::AddCanvases(const std::vector<CanvasDrawList>& canvases, const Camera* camera,
+                               Vec2 screen, RenderFrame& out) {
     if (camera) {
         const Vec3 eye = camera->transform().Position();
         for (const CanvasDrawList& list : canvases) {
             if (!list.worldSpace) continue;
             Mat4 model = list.worldMatrix;
             if (list.faceCamera) {
-                Vec3 scale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
+                Vec3 scale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                           glm::length(Vec3(model[2])));
                 Mat4 facing = glm::mat4_cast(camera->transform().Rotation());
                 facing[3] = model[3];
                 model = glm::scale(facing, scale);
             }
-            (list.overlay ? out.overlayCanvases : out.worldCanvases).push_back({&list, out.viewProjection * model});
+            (list.overlay ? out.overlayCanvases : out.worldCanvases)
+                .push_back({&list, out.viewProjection * model});
         }
-        auto distance = [&eye](const PlacedCanvas& c) { return glm::distance(Vec3(c.list->worldMatrix[3]), eye); };
-        auto farFirst = [&](const PlacedCanvas& a, const PlacedCanvas& b) { return distance(a) > distance(b); };
+        auto distance = [&eye](const PlacedCanvas& c) {
+            return glm::distance(Vec3(c.list->worldMatrix[3]), eye);
+        };
+        auto farFirst = [&](const PlacedCanvas& a, const PlacedCanvas& b) {
+            return distance(a) > distance(b);
+        };
         std::stable_sort(out.worldCanvases.begin(), out.worldCanvases.end(), farFirst);
         std::stable_sort(out.overlayCanvases.begin(), out.overlayCanvases.end(), farFirst);
     }
 
     float scale = Screen::CanvasScaleFor(screen);
-    Mat4 screenMatrix = glm::scale(glm::ortho(0.f, screen.x, 0.f, screen.y, -1.f, 1.f), Vec3(scale, scale, 1));
+    Mat4 screenMatrix =
+        glm::scale(glm::ortho(0.f, screen.x, 0.f, screen.y, -1.f, 1.f), Vec3(scale, scale, 1));
     for (const CanvasDrawList& list : canvases)
         if (!list.worldSpace) out.screenCanvases.push_back({&list, screenMatrix});
     auto byOrder = [](const PlacedCanvas& a, const PlacedCanvas& b) {

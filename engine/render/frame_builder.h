@@ -20,7 +20,7 @@ private:
         PrimitiveType mesh;
         ShadeMode mode;
         const Texture* texture;
-        float depth; // along the view direction
+        float depth;       // along the view direction
         uint32_t instance; // into _staged
     };
     void AddMeshes(const Renderer& renderer, const Camera& camera, RenderFrame& out);

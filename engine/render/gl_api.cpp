@@ -7,11 +7,11 @@ MA_GL_FUNCTIONS(MA_GL_DEFINE)
 #undef MA_GL_DEFINE
 
 bool Load(void* (*getProc)(const char*), std::string& error) {
-#define MA_GL_LOAD(type, name)                                   \
-    name = reinterpret_cast<type>(getProc(#name));               \
-    if (!name) {                                                 \
-        error = "the GL context has no " #name;                  \
-        return false;                                            \
+#define MA_GL_LOAD(type, name)                                                                     \
+    name = reinterpret_cast<type>(getProc(#name));                                                 \
+    if (!name) {                                                                                   \
+        error = "the GL context has no " #name;                                                    \
+        return false;                                                                              \
     }
     MA_GL_FUNCTIONS(MA_GL_LOAD)
 #undef MA_GL_LOAD

@@ -12,7 +12,8 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     // False, with the compiler's message in `error` (naming `name`), on failure.
-    bool Build(const std::string& name, const char* vertex, const char* fragment, bool gles, std::string& error);
+    bool Build(const std::string& name, const char* vertex, const char* fragment, bool gles,
+               std::string& error);
     void Use() const;
     int Uniform(const char* name) const;
     unsigned Handle() const { return _program; }

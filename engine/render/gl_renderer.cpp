@@ -17,9 +17,11 @@ namespace {
 
 constexpr int MAX_SAMPLES = 4;
 
-void FloatAttribute(unsigned index, int size, size_t stride, size_t offset, bool perInstance = false) {
+void FloatAttribute(unsigned index, int size, size_t stride, size_t offset,
+                    bool perInstance = false) {
     glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<const void*>(offset));
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                          reinterpret_cast<const void*>(offset));
     glVertexAttribDivisor(index, perInstance ? 1 : 0);
 }
 
@@ -64,8 +66,10 @@ bool GlRenderer::Init(std::string& error) {
     _generation = platform.ContextGeneration();
     _gles = platform.IsGLES();
     if (!_meshProgram.Build("mesh", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, _gles, error) ||
-        !_effectProgram.Build("effect", shaders::EFFECT_VERTEX, shaders::EFFECT_FRAGMENT, _gles, error) ||
-        !_canvasProgram.Build("canvas", shaders::CANVAS_VERTEX, shaders::CANVAS_FRAGMENT, _gles, error)) {
+        !_effectProgram.Build("effect", shaders::EFFECT_VERTEX, shaders::EFFECT_FRAGMENT, _gles,
+                              error) ||
+        !_canvasProgram.Build("canvas", shaders::CANVAS_VERTEX, shaders::CANVAS_FRAGMENT, _gles,
+                              error)) {
         Release();
         return false;
     }
@@ -78,8 +82,8 @@ bool GlRenderer::Init(std::string& error) {
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vertices);
         glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
         FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
         FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
         FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
@@ -154,7 +158,8 @@ bool GlRenderer::EnsureTarget(Vec2Int size) {
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, size.x, size.y);
     glGenRenderbuffers(1, &_msDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, _msDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, size.x,
+                                     size.y);
     glGenFramebuffers(1, &_msFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _msFramebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msColor);
@@ -170,7 +175,8 @@ bool GlRenderer::EnsureTarget(Vec2Int size) {
     ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
-        Log::Error("renderer: cannot make a {}x{} frame target with {} samples", size.x, size.y, _samples);
+        Log::Error("renderer: cannot make a {}x{} frame target with {} samples", size.x, size.y,
+                   _samples);
         ReleaseTarget();
     }
     return ok;
@@ -214,10 +220,12 @@ void GlRenderer::Draw(const RenderFrame& frame, Vec2Int size, bool toWindow, Ren
     if (toWindow) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (GLenum e = glGetError(); e != GL_NO_ERROR) Log::Warning("renderer: GL error {} during the frame", e);
+    if (GLenum e = glGetError(); e != GL_NO_ERROR)
+        Log::Warning("renderer: GL error {} during the frame", e);
 }
 
 void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats) {
@@ -244,9 +252,11 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats) {
         size_t base = size_t(g.firstInstance) * sizeof(MeshInstance);
         size_t model = base + offsetof(MeshInstance, model);
         for (unsigned column = 0; column < 4; ++column)
-            FloatAttribute(3 + column, 4, sizeof(MeshInstance), model + column * sizeof(Vec4), true);
+            FloatAttribute(3 + column, 4, sizeof(MeshInstance), model + column * sizeof(Vec4),
+                           true);
         FloatAttribute(7, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, color), true);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(g.instanceCount));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(g.instanceCount));
         ++stats.drawCalls;
         stats.triangles += m.indexCount / 3 * int(g.instanceCount);
     }
@@ -275,7 +285,8 @@ void GlRenderer::DrawCanvases(const std::vector<PlacedCanvas>& canvases, RenderS
             int count = int(b.vertices.size() - b.vertices.size() % 3);
             if (count == 0) continue;
             int first = int(_canvasVertices.size());
-            _canvasVertices.insert(_canvasVertices.end(), b.vertices.begin(), b.vertices.begin() + count);
+            _canvasVertices.insert(_canvasVertices.end(), b.vertices.begin(),
+                                   b.vertices.begin() + count);
             CanvasRun* last = _canvasRuns.empty() ? nullptr : &_canvasRuns.back();
             if (last && last->canvas == c && last->texture == b.texture)
                 last->count += count;
@@ -294,7 +305,8 @@ void GlRenderer::DrawCanvases(const std::vector<PlacedCanvas>& canvases, RenderS
     for (const CanvasRun& run : _canvasRuns) {
         if (run.canvas != matrixOf) {
             matrixOf = run.canvas;
-            glUniformMatrix4fv(matrixUniform, 1, GL_FALSE, glm::value_ptr(canvases[matrixOf].matrix));
+            glUniformMatrix4fv(matrixUniform, 1, GL_FALSE,
+                               glm::value_ptr(canvases[matrixOf].matrix));
         }
         glBindTexture(GL_TEXTURE_2D, run.texture ? run.texture->GlHandle() : _white);
         glDrawArrays(GL_TRIANGLES, run.first, run.count);

@@ -34,7 +34,8 @@ bool LoadPng(const std::string& path, Image& out, std::string& error) {
         error = path + ": cannot open the file";
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
     if (!LoadPngFromMemory(bytes.data(), bytes.size(), out, error)) {
         error = path + ": " + error;
         return false;
@@ -47,7 +48,8 @@ bool WritePng(const Image& image, const std::string& path, std::string& error) {
         error = path + ": no image to write";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
+                        image.width * 4)) {
         error = path + ": cannot write the PNG file";
         return false;
     }

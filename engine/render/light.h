@@ -30,8 +30,8 @@ private:
     Color _color{1.f, 0.96f, 0.9f, 1.f};
     float _intensity = 0.65f;
     Color _ambientColor{0.42f, 0.45f, 0.52f, 1.f};
-    float _shadowStrength = 0.4f;    // blob opacity right under an object on the ground
-    float _shadowPlaneHeight = 0.f;  // world height of the ground the blobs lie on
+    float _shadowStrength = 0.4f;   // blob opacity right under an object on the ground
+    float _shadowPlaneHeight = 0.f; // world height of the ground the blobs lie on
 };
 
 } // namespace engine

@@ -10,9 +10,9 @@ namespace engine {
 struct Material {
     MA_TYPE(Material)
 
-    Color color;           // multiplied with the texture; alpha counts when transparent
-    bool lit = true;       // soft directional shading, else the plain colour
-    Ref<Texture> texture;  // none: plain colour
+    Color color;              // multiplied with the texture; alpha counts when transparent
+    bool lit = true;          // soft directional shading, else the plain colour
+    Ref<Texture> texture;     // none: plain colour
     bool transparent = false; // blended and drawn back to front after opaque meshes
 };
 

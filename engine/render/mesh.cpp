@@ -26,7 +26,8 @@ void Lathe(MeshData& m, const std::vector<ProfilePoint>& strip) {
         for (int j = 0; j <= SEGMENTS; ++j) {
             float a = 2 * math::PI * float(j) / SEGMENTS;
             float c = std::cos(a), s = std::sin(a);
-            m.vertices.push_back({Vec3(p.r * c, p.y, p.r * s), glm::normalize(Vec3(p.nr * c, p.ny, p.nr * s)),
+            m.vertices.push_back({Vec3(p.r * c, p.y, p.r * s),
+                                  glm::normalize(Vec3(p.nr * c, p.ny, p.nr * s)),
                                   Vec2(float(j) / SEGMENTS, p.v)});
         }
     const uint32_t row = SEGMENTS + 1;
@@ -47,7 +48,8 @@ void AddFace(MeshData& m, Vec3 centre, Vec3 u, Vec3 v, Vec3 normal) {
     AddQuad(m, base, base + 1, base + 2, base + 3);
 }
 
-std::vector<ProfilePoint> Arc(float centreY, float fromDeg, float toDeg, int steps, float v0, float v1) {
+std::vector<ProfilePoint> Arc(float centreY, float fromDeg, float toDeg, int steps, float v0,
+                              float v1) {
     std::vector<ProfilePoint> out;
     for (int i = 0; i <= steps; ++i) {
         float t = float(i) / steps;
@@ -70,9 +72,7 @@ MeshData Build(PrimitiveType type) {
             }
         break;
     }
-    case PrimitiveType::Sphere:
-        Lathe(m, Arc(0, -90, 90, 2 * HEMISPHERE_RINGS, 0, 1));
-        break;
+    case PrimitiveType::Sphere: Lathe(m, Arc(0, -90, 90, 2 * HEMISPHERE_RINGS, 0, 1)); break;
     case PrimitiveType::Capsule: {
         std::vector<ProfilePoint> strip = Arc(-0.5f, -90, 0, HEMISPHERE_RINGS, 0, 0.25f);
         std::vector<ProfilePoint> top = Arc(0.5f, 0, 90, HEMISPHERE_RINGS, 0.75f, 1);
@@ -108,7 +108,8 @@ void Finish(MeshData& m) {
         const MeshVertex& b = m.vertices[m.indices[i + 1]];
         const MeshVertex& c = m.vertices[m.indices[i + 2]];
         Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-        if (glm::dot(face, a.normal + b.normal + c.normal) > 0) std::swap(m.indices[i + 1], m.indices[i + 2]);
+        if (glm::dot(face, a.normal + b.normal + c.normal) > 0)
+            std::swap(m.indices[i + 1], m.indices[i + 2]);
     }
     m.boundsMin = m.boundsMax = m.vertices.front().position;
     for (const MeshVertex& v : m.vertices) {

@@ -5,8 +5,9 @@
 namespace engine {
 
 MA_ENUM(PrimitiveType, {"Cube", PrimitiveType::Cube}, {"Sphere", PrimitiveType::Sphere},
-        {"Capsule", PrimitiveType::Capsule}, {"Cylinder", PrimitiveType::Cylinder}, {"Cone", PrimitiveType::Cone},
-        {"Plane", PrimitiveType::Plane}, {"Quad", PrimitiveType::Quad})
+        {"Capsule", PrimitiveType::Capsule}, {"Cylinder", PrimitiveType::Cylinder},
+        {"Cone", PrimitiveType::Cone}, {"Plane", PrimitiveType::Plane},
+        {"Quad", PrimitiveType::Quad})
 
 MA_REGISTER(Material, reflect::NoBase)
 void Material::Reflect(reflect::TypeBuilder<Material>& t) {

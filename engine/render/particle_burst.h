@@ -48,7 +48,7 @@ private:
     void Spawn();
 
     int _count = 16;
-    float _speed = 3.f;       // the fastest particle; the slowest has half of it
+    float _speed = 3.f; // the fastest particle; the slowest has half of it
     float _lifetime = 0.6f;
     float _startSize = 0.25f;
     float _endSize = 0.f;

@@ -24,11 +24,11 @@ bool Platform::Start(const PlatformOptions& options) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.width, options.height, flags);
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!_window) {
-        Log::Error("window: cannot create a {}x{} OpenGL window ({})", options.width, options.height,
-                   SDL_GetError());
+        Log::Error("window: cannot create a {}x{} OpenGL window ({})", options.width,
+                   options.height, SDL_GetError());
         Stop();
         return false;
     }
@@ -101,7 +101,8 @@ bool Platform::StartVideo(bool offscreen) {
     else
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error("window: cannot start SDL video ({}); run with --headless, or offscreen for screenshots",
+        Log::Error("window: cannot start SDL video ({}); run with --headless, or offscreen for "
+                   "screenshots",
                    SDL_GetError());
         return false;
     }

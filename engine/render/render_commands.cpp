@@ -17,7 +17,8 @@ void Screenshot(const RestOfLine& path) {
 
 // The game registers them at start-up (tests call RegisterRenderCommands themselves).
 [[maybe_unused]] const bool g_atStartup = [] {
-    Application::AddStartupHook(Application::StartupPhase::BeforeFirstScene, RegisterRenderCommands);
+    Application::AddStartupHook(Application::StartupPhase::BeforeFirstScene,
+                                RegisterRenderCommands);
     return true;
 }();
 

@@ -53,11 +53,11 @@ struct RenderFrame {
     Color clearColor{0, 0, 0, 1};
     SceneLighting lighting;
     std::vector<MeshInstance> instances;
-    std::vector<MeshDrawGroup> groups; // in drawing order: opaque, blobs, transparent
-    std::vector<EffectVertex> effects; // triangles
+    std::vector<MeshDrawGroup> groups;         // in drawing order: opaque, blobs, transparent
+    std::vector<EffectVertex> effects;         // triangles
     std::vector<PlacedCanvas> worldCanvases;   // back to front
     std::vector<PlacedCanvas> overlayCanvases; // world-space over the scene, back to front
-    std::vector<PlacedCanvas> screenCanvases; // by sort order
+    std::vector<PlacedCanvas> screenCanvases;  // by sort order
     int meshCount = 0;
 
     void Clear();

@@ -7,7 +7,8 @@
 namespace engine {
 
 Renderer::Renderer(World& world) : _world(world) {
-    _hook = world.AddHook(Phase::Render, [this] { DrawFrame(); }, DRAW_ORDER);
+    _hook = world.AddHook(
+        Phase::Render, [this] { DrawFrame(); }, DRAW_ORDER);
 }
 
 Renderer::~Renderer() { _world.RemoveHook(_hook); }

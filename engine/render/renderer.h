@@ -25,7 +25,7 @@ class GlRenderer;
 
 struct RenderStats {
     int drawCalls = 0;
-    int meshes = 0;    // mesh renderers drawn
+    int meshes = 0; // mesh renderers drawn
     int triangles = 0;
 };
 
@@ -102,7 +102,8 @@ void JoinRenderer(T* component) {
 }
 template <class T>
 void LeaveRenderer(T* component) {
-    if (auto* r = component->gameObject().GetWorld().template FindService<Renderer>()) r->Remove(component);
+    if (auto* r = component->gameObject().GetWorld().template FindService<Renderer>())
+        r->Remove(component);
 }
 
 } // namespace engine

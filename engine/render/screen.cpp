@@ -24,7 +24,9 @@ float Aspect() {
 }
 
 float CanvasScale() { return CanvasScaleFor(Size()); }
-float CanvasScaleFor(Vec2 pixels) { return std::min(pixels.x / REFERENCE_SIZE.x, pixels.y / REFERENCE_SIZE.y); }
+float CanvasScaleFor(Vec2 pixels) {
+    return std::min(pixels.x / REFERENCE_SIZE.x, pixels.y / REFERENCE_SIZE.y);
+}
 
 Vec2 CanvasSize() { return Size() / CanvasScale(); }
 Vec2 ReferenceToScreen(Vec2 p) { return p * CanvasScale(); }

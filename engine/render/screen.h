@@ -17,11 +17,11 @@ float Width();
 float Height();
 float Aspect(); // width / height
 
-float CanvasScale();              // pixels per reference unit
+float CanvasScale();               // pixels per reference unit
 float CanvasScaleFor(Vec2 pixels); // the same for a screen of that size
-Vec2 CanvasSize();                // reference units covered by the screen
-Vec2 ReferenceToScreen(Vec2 p);   // reference units -> screen pixels (same origin)
-Vec2 ScreenToReference(Vec2 p);   // screen pixels -> reference units
+Vec2 CanvasSize();                 // reference units covered by the screen
+Vec2 ReferenceToScreen(Vec2 p);    // reference units -> screen pixels (same origin)
+Vec2 ScreenToReference(Vec2 p);    // screen pixels -> reference units
 // SDL window coordinates (points, origin top-left) -> screen pixels (origin bottom-left).
 Vec2 WindowToScreen(Vec2 windowPoint);
 

@@ -24,7 +24,8 @@ std::shared_ptr<Asset> LoadContentTexture(const std::string& path, std::string& 
     std::string bytes;
     if (!Content::ReadText(path, bytes, error)) return nullptr;
     Image image;
-    if (!LoadPngFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image, error)) {
+    if (!LoadPngFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image,
+                           error)) {
         error = path + ": " + error;
         return nullptr;
     }
@@ -75,8 +76,8 @@ unsigned Texture::GlHandle() const {
     glBindTexture(GL_TEXTURE_2D, _glName);
     if (!_uploaded) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _image.width, _image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     _image.rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _image.width, _image.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, _image.rgba.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -42,7 +42,8 @@ void Trail::LateUpdate() {
         if (_points.empty() || glm::distance(_points.back().position, head) >= _minVertexDistance)
             _points.push_back({head, now});
     }
-    if (_autodestruct && !_emitting && now - _stoppedAt >= _time) gameObject().GetWorld().Destroy(&gameObject());
+    if (_autodestruct && !_emitting && now - _stoppedAt >= _time)
+        gameObject().GetWorld().Destroy(&gameObject());
 }
 
 } // namespace engine

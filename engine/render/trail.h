@@ -1,6 +1,6 @@
 // Trail: a ribbon that follows its object (weapon swings, projectiles). Points are dropped as
-// the object moves and fade out after `time` seconds (FadeTime); width and colour go from the start values
-// at the head to the end values at the tail. With autodestruct the object is destroyed once
+// the object moves and fade out after `time` seconds (FadeTime); width and colour go from the start
+// values at the head to the end values at the tail. With autodestruct the object is destroyed once
 // emitting has stopped and the ribbon has faded. Headless no points are kept; the timing holds.
 #pragma once
 #include "engine/core/component.h"
@@ -31,7 +31,9 @@ class Trail final : public Behaviour {
 
     // Oldest first; the renderer adds the object's current position as the head.
     const std::deque<Point>& Points() const { return _points; }
-    float WidthAt(float t) const { return math::Lerp(_startWidth, _endWidth, t); } // t: 0 head, 1 tail
+    float WidthAt(float t) const {
+        return math::Lerp(_startWidth, _endWidth, t);
+    } // t: 0 head, 1 tail
     Color ColorAt(float t) const { return Color::Lerp(_startColor, _endColor, t); }
 
     void OnEnable() override;

@@ -12,8 +12,8 @@ namespace {
 } // namespace
 
 namespace detail {
-GameObject* Clone(const GameObject* original, const Vec3* position, const Quat* rotation, Transform* parent,
-                  reflect::CloneMap& map) {
+GameObject* Clone(const GameObject* original, const Vec3* position, const Quat* rotation,
+                  Transform* parent, reflect::CloneMap& map) {
     if (!original) {
         Log::Error("Instantiate: nothing to clone (the template or object is missing)");
         return nullptr;
@@ -24,7 +24,8 @@ GameObject* Clone(const GameObject* original, const Vec3* position, const Quat* 
     if (position && rotation)
         t.SetPositionAndRotation(*position, *rotation);
     else if (!parent)
-        t.SetPositionAndRotation(original->transform().Position(), original->transform().Rotation());
+        t.SetPositionAndRotation(original->transform().Position(),
+                                 original->transform().Rotation());
     world.ActivateTree(root);
     return root;
 }
@@ -35,7 +36,8 @@ GameObject* Instantiate(const Template* templ, Transform* parent) {
     return detail::Clone(templ ? templ->Root() : nullptr, nullptr, nullptr, parent, map);
 }
 
-GameObject* Instantiate(const Template* templ, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject* Instantiate(const Template* templ, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
     reflect::CloneMap map;
     return detail::Clone(templ ? templ->Root() : nullptr, &position, &rotation, parent, map);
 }
@@ -45,7 +47,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
     return detail::Clone(original, nullptr, nullptr, parent, map);
 }
 
-GameObject* Instantiate(const GameObject* original, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject* original, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
     reflect::CloneMap map;
     return detail::Clone(original, &position, &rotation, parent, map);
 }

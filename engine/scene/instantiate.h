@@ -24,26 +24,29 @@ GameObject* Instantiate(const GameObject* original, const Vec3& position, const 
 
 namespace detail {
 // Clones `original` (nullptr: an error is logged) and fills `map` with original -> copy.
-GameObject* Clone(const GameObject* original, const Vec3* position, const Quat* rotation, Transform* parent,
-                  reflect::CloneMap& map);
+GameObject* Clone(const GameObject* original, const Vec3* position, const Quat* rotation,
+                  Transform* parent, reflect::CloneMap& map);
 
 template <class T>
-T* CloneComponent(const T* original, const Vec3* position, const Quat* rotation, Transform* parent) {
+T* CloneComponent(const T* original, const Vec3* position, const Quat* rotation,
+                  Transform* parent) {
     reflect::CloneMap map;
-    if (!Clone(original ? &original->gameObject() : nullptr, position, rotation, parent, map)) return nullptr;
+    if (!Clone(original ? &original->gameObject() : nullptr, position, rotation, parent, map))
+        return nullptr;
     return dynamic_cast<T*>(map.Find(original));
 }
 } // namespace detail
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original,
+                                                        Transform* parent = nullptr) {
     return detail::CloneComponent(original, nullptr, nullptr, parent);
 }
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, const Vec3& position, const Quat& rotation, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, const Vec3& position,
+                                                        const Quat& rotation,
+                                                        Transform* parent = nullptr) {
     return detail::CloneComponent(original, &position, &rotation, parent);
 }
 

@@ -28,12 +28,13 @@ std::string List(std::span<const std::string_view> names) {
     return out;
 }
 
-constexpr std::string_view kPlain[] = {"name", "tag", "layer", "active", "position",
-                                                            "rotation", "scale", "components", "children"};
-constexpr std::string_view kInstance[] = {"template", "base", "name", "tag", "layer", "active",
-                                                               "position", "rotation", "scale", "overrides", "add"};
-constexpr std::string_view kPatch[] = {"name", "tag", "layer", "active",
-                                                            "position", "rotation", "scale", "components"};
+constexpr std::string_view kPlain[] = {"name",     "tag",   "layer",      "active",  "position",
+                                       "rotation", "scale", "components", "children"};
+constexpr std::string_view kInstance[] = {"template", "base",      "name",     "tag",
+                                          "layer",    "active",    "position", "rotation",
+                                          "scale",    "overrides", "add"};
+constexpr std::string_view kPatch[] = {"name",     "tag",      "layer", "active",
+                                       "position", "rotation", "scale", "components"};
 
 } // namespace
 
@@ -44,13 +45,16 @@ GameObject* ObjectReader::Read(const Json& entry, Transform* parent, const std::
     }
     const Json* templ = reflect::json::Member(entry, "template");
     if (!templ) templ = reflect::json::Member(entry, "base");
-    return templ ? ReadInstance(entry, *templ, parent, fileName) : ReadPlain(entry, parent, fileName);
+    return templ ? ReadInstance(entry, *templ, parent, fileName)
+                 : ReadPlain(entry, parent, fileName);
 }
 
-GameObject* ObjectReader::ReadPlain(const Json& entry, Transform* parent, const std::string& fileName) {
+GameObject* ObjectReader::ReadPlain(const Json& entry, Transform* parent,
+                                    const std::string& fileName) {
     if (const std::string* key = UnknownMember(entry, kPlain)) {
         auto scope = _ctx.Enter(*key);
-        _ctx.Fail("unknown member '" + *key + "' of an object (expected " + List(kPlain) + ", or template)");
+        _ctx.Fail("unknown member '" + *key + "' of an object (expected " + List(kPlain) +
+                  ", or template)");
         return nullptr;
     }
     std::string name = fileName.empty() ? "GameObject" : fileName;
@@ -85,11 +89,12 @@ GameObject* ObjectReader::ReadPlain(const Json& entry, Transform* parent, const 
     return object;
 }
 
-GameObject* ObjectReader::ReadInstance(const Json& entry, const Json& templatePath, Transform* parent,
-                                       const std::string& fileName) {
+GameObject* ObjectReader::ReadInstance(const Json& entry, const Json& templatePath,
+                                       Transform* parent, const std::string& fileName) {
     if (const std::string* key = UnknownMember(entry, kInstance)) {
         auto scope = _ctx.Enter(*key);
-        _ctx.Fail("unknown member '" + *key + "' of a template instance (expected " + List(kInstance) + ")");
+        _ctx.Fail("unknown member '" + *key + "' of a template instance (expected " +
+                  List(kInstance) + ")");
         return nullptr;
     }
     const Template* templ = nullptr;
@@ -103,7 +108,8 @@ GameObject* ObjectReader::ReadInstance(const Json& entry, const Json& templatePa
         templ = static_cast<const Template*>(_world.GetService<AssetCache>().Load(
             templatePath.get<std::string>(), reflect::Registry::Get<Template>(), error));
         if (!templ || !templ->Root()) {
-            _ctx.Fail(templ ? templatePath.get<std::string>() + ": the template refers to itself" : error);
+            _ctx.Fail(templ ? templatePath.get<std::string>() + ": the template refers to itself"
+                            : error);
             return nullptr;
         }
     }
@@ -174,12 +180,14 @@ bool ObjectReader::ReadComponent(const Json& entry, GameObject& object) {
             return _ctx.Expected("a component type name", typeName ? *typeName : Json());
         const std::string& name = typeName->get_ref<const std::string&>();
         type = reflect::Registry::FindByName(name);
-        if (name == "Transform") return _ctx.Fail("every object has its Transform: use position, rotation, scale");
+        if (name == "Transform")
+            return _ctx.Fail("every object has its Transform: use position, rotation, scale");
         if (!type)
             return _ctx.Fail(reflect::Registry::IsAmbiguous(name)
                                  ? "type name '" + name + "' is registered by more than one type"
                                  : "unknown component type '" + name + "'");
-        if (!type->IsA(reflect::Registry::Get<Component>())) return _ctx.Fail("'" + name + "' is not a component");
+        if (!type->IsA(reflect::Registry::Get<Component>()))
+            return _ctx.Fail("'" + name + "' is not a component");
     }
     std::unique_ptr<Component> made = type->CreateComponent();
     if (!made) {
@@ -205,7 +213,8 @@ bool ObjectReader::ApplyPatch(const Json& patch, GameObject& target) {
     if (!patch.is_object()) return _ctx.Expected("an object of changes", patch);
     if (const std::string* key = UnknownMember(patch, kPatch)) {
         auto scope = _ctx.Enter(*key);
-        return _ctx.Fail("unknown member '" + *key + "' of an override (expected " + List(kPatch) + ")");
+        return _ctx.Fail("unknown member '" + *key + "' of an override (expected " + List(kPatch) +
+                         ")");
     }
     if (const Json* n = reflect::json::Member(patch, "name")) {
         auto scope = _ctx.Enter("name");
@@ -217,7 +226,8 @@ bool ObjectReader::ApplyPatch(const Json& patch, GameObject& target) {
     const Json* components = reflect::json::Member(patch, "components");
     if (!components) return true;
     auto scope = _ctx.Enter("components");
-    if (!components->is_object()) return _ctx.Expected("an object {\"TypeName\": {fields}}", *components);
+    if (!components->is_object())
+        return _ctx.Expected("an object {\"TypeName\": {fields}}", *components);
     for (auto it = components->begin(); it != components->end(); ++it) {
         auto item = _ctx.Enter(it.key());
         const reflect::TypeInfo* type = reflect::Registry::FindByName(it.key());
@@ -229,7 +239,8 @@ bool ObjectReader::ApplyPatch(const Json& patch, GameObject& target) {
                 break;
             }
         if (!component) return _ctx.Fail("object '" + target.Name() + "' has no " + type->Name());
-        if (!reflect::ReadFields(*type, type->FromObject(component), it.value(), _ctx)) return false;
+        if (!reflect::ReadFields(*type, type->FromObject(component), it.value(), _ctx))
+            return false;
     }
     return true;
 }

@@ -29,12 +29,14 @@ public:
     // nullptr on a content error (the context holds it); objects made so far are the caller's
     // to discard. An entry without "name" is named `fileName` if that is not empty (the root of
     // a template file), else "GameObject", or the template's root name for an instance.
-    GameObject* Read(const reflect::Json& entry, Transform* parent, const std::string& fileName = {});
+    GameObject* Read(const reflect::Json& entry, Transform* parent,
+                     const std::string& fileName = {});
 
 private:
-    GameObject* ReadPlain(const reflect::Json& entry, Transform* parent, const std::string& fileName);
-    GameObject* ReadInstance(const reflect::Json& entry, const reflect::Json& templatePath, Transform* parent,
-                             const std::string& fileName);
+    GameObject* ReadPlain(const reflect::Json& entry, Transform* parent,
+                          const std::string& fileName);
+    GameObject* ReadInstance(const reflect::Json& entry, const reflect::Json& templatePath,
+                             Transform* parent, const std::string& fileName);
     bool ReadPlacement(const reflect::Json& entry, GameObject& object);
     bool ReadComponent(const reflect::Json& entry, GameObject& object);
     bool ApplyOverrides(const reflect::Json& overrides, GameObject& root);

@@ -35,8 +35,8 @@ GameObject* CloneNode(const GameObject& original, Transform* parent, const NodeM
         const reflect::TypeInfo* type = reflect::Registry::Of(*c);
         std::unique_ptr<Component> made = type ? type->CreateComponent() : nullptr;
         if (!made) {
-            Log::Warning("cloning '{}': its {} is not a registered component and is left out", original.Name(),
-                         c->TypeName());
+            Log::Warning("cloning '{}': its {} is not a registered component and is left out",
+                         original.Name(), c->TypeName());
             continue;
         }
         Component* added = copy->AddComponent(std::move(made));
@@ -51,7 +51,8 @@ GameObject* CloneNode(const GameObject& original, Transform* parent, const NodeM
 
 NodeMaker LiveNodes(World& world, Scene* scene) {
     return [&world, scene](std::string name, Transform* parent) {
-        return world.CreateObject(std::move(name), parent, parent ? nullptr : scene, /*deferLifecycle=*/true);
+        return world.CreateObject(std::move(name), parent, parent ? nullptr : scene,
+                                  /*deferLifecycle=*/true);
     };
 }
 

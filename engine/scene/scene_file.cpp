@@ -30,8 +30,8 @@ bool SceneFile::Parse(const std::string& path, reflect::Json& out, std::string& 
     return !ctx.Failed();
 }
 
-Scene* SceneFile::Build(World& world, const reflect::Json& root, const std::string& path, const std::string& name,
-                        int buildIndex, std::string& error) {
+Scene* SceneFile::Build(World& world, const reflect::Json& root, const std::string& path,
+                        const std::string& name, int buildIndex, std::string& error) {
     Scene* scene = world.CreateScene(name, buildIndex, path);
     reflect::ReadContext ctx(path);
     ctx.SetAllowsReferences(true);

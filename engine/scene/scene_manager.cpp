@@ -8,11 +8,14 @@
 namespace engine {
 namespace {
 // Single loads spare the scene where the world keeps its DontDestroyOnLoad objects.
-bool IsKeptScene(const World& world, const Scene& scene) { return world.FindDontDestroyScene() == &scene; }
+bool IsKeptScene(const World& world, const Scene& scene) {
+    return world.FindDontDestroyScene() == &scene;
+}
 } // namespace
 
 SceneManager::SceneManager(World& world) : _world(world) {
-    _hook = _world.AddHook(Phase::EndOfFrame, [this] { Advance(); }, -100);
+    _hook = _world.AddHook(
+        Phase::EndOfFrame, [this] { Advance(); }, -100);
 }
 
 SceneManager::~SceneManager() { _world.RemoveHook(_hook); }
@@ -42,7 +45,8 @@ bool SceneManager::Resolve(const std::string& name, int index, BuildScene& entry
     const auto& scenes = BuildScenes();
     buildIndex = name.empty() ? index : BuildIndexOf(name);
     if (buildIndex < 0 || buildIndex >= int(scenes.size())) {
-        error = name.empty() ? "no scene with build index " + std::to_string(index) + " in " + BuildList::kPath
+        error = name.empty() ? "no scene with build index " + std::to_string(index) + " in " +
+                                   BuildList::kPath
                              : "no scene '" + name + "' in " + BuildList::kPath;
         return false;
     }
@@ -52,7 +56,8 @@ bool SceneManager::Resolve(const std::string& name, int index, BuildScene& entry
 
 // ---------------------------------------------------------------- requests
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
+                                                             LoadSceneMode mode) {
     Request r;
     std::string error;
     if (!Resolve(name, -1, r.entry, r.buildIndex, error)) return Failed(name, error);
@@ -91,7 +96,8 @@ std::shared_ptr<AsyncOperation> SceneManager::Enqueue(Request request) {
     return op;
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::Failed(const std::string& sceneName, const std::string& error) {
+std::shared_ptr<AsyncOperation> SceneManager::Failed(const std::string& sceneName,
+                                                     const std::string& error) {
     auto op = std::make_shared<AsyncOperation>();
     op->_sceneName = sceneName;
     Finish(*op, error);
@@ -143,7 +149,8 @@ Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
         return nullptr;
     }
     reflect::Json root;
-    Scene* scene = SceneFile::Parse(entry.path, root, error) ? Open(root, entry, index, mode, error) : nullptr;
+    Scene* scene =
+        SceneFile::Parse(entry.path, root, error) ? Open(root, entry, index, mode, error) : nullptr;
     if (!scene) Log::Error("{}", error);
     return scene;
 }
@@ -157,16 +164,19 @@ Scene* SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
     return LoadScene(scenes[size_t(buildIndex)].name, mode);
 }
 
-Scene* SceneManager::LoadSceneFile(const std::string& path, const std::string& name, LoadSceneMode mode) {
+Scene* SceneManager::LoadSceneFile(const std::string& path, const std::string& name,
+                                   LoadSceneMode mode) {
     std::string error;
     reflect::Json root;
-    Scene* scene = SceneFile::Parse(path, root, error) ? Open(root, BuildScene{name, path}, -1, mode, error) : nullptr;
+    Scene* scene = SceneFile::Parse(path, root, error)
+                       ? Open(root, BuildScene{name, path}, -1, mode, error)
+                       : nullptr;
     if (!scene) Log::Error("{}", error);
     return scene;
 }
 
-Scene* SceneManager::Open(const reflect::Json& root, const BuildScene& entry, int buildIndex, LoadSceneMode mode,
-                          std::string& error) {
+Scene* SceneManager::Open(const reflect::Json& root, const BuildScene& entry, int buildIndex,
+                          LoadSceneMode mode, std::string& error) {
     // Built before anything is replaced, so that bad content leaves the loaded scenes as they were.
     Scene* scene = SceneFile::Build(_world, root, entry.path, entry.name, buildIndex, error);
     if (!scene) return nullptr;

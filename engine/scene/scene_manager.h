@@ -45,8 +45,10 @@ public:
     const std::vector<BuildScene>& BuildScenes();
     int BuildIndexOf(const std::string& name);
 
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
     // Destroys the scene's objects when its turn comes.
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
@@ -55,7 +57,8 @@ public:
     Scene* LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     Scene* LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     // A scene file that need not be in the build list.
-    Scene* LoadSceneFile(const std::string& path, const std::string& name, LoadSceneMode mode = LoadSceneMode::Additive);
+    Scene* LoadSceneFile(const std::string& path, const std::string& name,
+                         LoadSceneMode mode = LoadSceneMode::Additive);
 
     bool IsBusy() const { return !_queue.empty(); }
 
@@ -72,13 +75,14 @@ private:
 
     std::shared_ptr<AsyncOperation> Enqueue(Request request);
     std::shared_ptr<AsyncOperation> Failed(const std::string& sceneName, const std::string& error);
-    bool Resolve(const std::string& name, int index, BuildScene& entry, int& buildIndex, std::string& error);
+    bool Resolve(const std::string& name, int index, BuildScene& entry, int& buildIndex,
+                 std::string& error);
     void Advance();
     bool Step(Request& request); // true when the request is finished
     static void Finish(AsyncOperation& op, const std::string& error);
     // Builds, replaces the other scenes when single, wakes the new scene up.
-    Scene* Open(const reflect::Json& root, const BuildScene& entry, int buildIndex, LoadSceneMode mode,
-                std::string& error);
+    Scene* Open(const reflect::Json& root, const BuildScene& entry, int buildIndex,
+                LoadSceneMode mode, std::string& error);
     bool HasScene(const Scene* scene) const;
 
     World& _world;

@@ -12,8 +12,8 @@ class Template;
 class World;
 
 // nullptr with the error (naming `path` and the JSON location) on bad content.
-std::shared_ptr<Template> BuildTemplate(const std::string& path, const reflect::Json& root, World& world,
-                                        std::string& error);
+std::shared_ptr<Template> BuildTemplate(const std::string& path, const reflect::Json& root,
+                                        World& world, std::string& error);
 void InstallTemplateBuilder();
 
 } // namespace engine

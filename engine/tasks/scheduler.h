@@ -23,8 +23,8 @@ private:
         uint64_t id;
         const Behaviour* owner;
         Task task;
-        bool running = false;   // inside its step right now
-        bool stopped = false;   // to be destroyed once its step returns
+        bool running = false; // inside its step right now
+        bool stopped = false; // to be destroyed once its step returns
     };
     void StepEntry(size_t index);
     void Compact();

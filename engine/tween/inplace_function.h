@@ -29,10 +29,12 @@ public:
               class = std::enable_if_t<!std::is_same_v<D, InplaceFunction> &&
                                        std::is_invocable_r_v<R, D&, A...>>>
     InplaceFunction(F&& f) {
-        static_assert(sizeof(D) <= Capacity, "callable too large for InplaceFunction: capture less");
+        static_assert(sizeof(D) <= Capacity,
+                      "callable too large for InplaceFunction: capture less");
         static_assert(alignof(D) <= alignof(std::max_align_t), "callable over-aligned");
         static_assert(std::is_copy_constructible_v<D>, "callable must be copyable");
-        if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D> || detail::IsStdFunction<D>) {
+        if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D> ||
+                      detail::IsStdFunction<D>) {
             if (!f) return; // an empty std::function or a null pointer stays empty
         }
         ::new (static_cast<void*>(_storage)) D(std::forward<F>(f));
@@ -87,9 +89,7 @@ private:
             return (*const_cast<D*>(static_cast<const D*>(s)))(std::forward<A>(args)...);
         },
         [](void* d, const void* s) { ::new (d) D(*static_cast<const D*>(s)); },
-        [](void* d, void* s) {
-            ::new (d) D(std::move(*static_cast<D*>(s)));
-        },
+        [](void* d, void* s) { ::new (d) D(std::move(*static_cast<D*>(s))); },
         [](void* s) { static_cast<D*>(s)->~D(); },
     };
 

@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t CHUNK = 64;
 // Frame deltas are floats: sixty of 1/60 may sum to a hair below 1 s, which still counts as 1 s.
 constexpr float SLACK = 1e-5f;
-}
+} // namespace
 
 struct TweenRunner::Slot {
     uint32_t index = 0;
@@ -39,12 +39,10 @@ struct TweenRunner::Slot {
 TweenRunner::TweenRunner(World& world, size_t initialCapacity) : _world(world) {
     while (_slotCount < initialCapacity) AddChunk();
     _running.reserve(_slotCount);
-    _frameHook = _world.AddHook(Phase::Tweens, [this] {
-        Step(TweenUpdate::Scaled, Time::DeltaTime());
-    });
-    _physicsHook = _world.AddHook(Phase::Physics, [this] {
-        Step(TweenUpdate::Physics, Time::FixedDeltaTime());
-    });
+    _frameHook =
+        _world.AddHook(Phase::Tweens, [this] { Step(TweenUpdate::Scaled, Time::DeltaTime()); });
+    _physicsHook = _world.AddHook(Phase::Physics,
+                                  [this] { Step(TweenUpdate::Physics, Time::FixedDeltaTime()); });
 }
 
 TweenRunner::~TweenRunner() {
@@ -223,9 +221,7 @@ void TweenRunner::StepOne(Slot& s, float dt) {
     if (s.onComplete) s.onComplete();
 }
 
-void TweenRunner::Kill(Slot& s) {
-    s.live = false;
-}
+void TweenRunner::Kill(Slot& s) { s.live = false; }
 
 void TweenRunner::Compact() {
     size_t kept = 0;

@@ -89,8 +89,9 @@ public:
     TweenHandle Float(T& target, float (T::*get)() const, void (T::*set)(float), float to,
                       float duration, TweenOptions o = {}) {
         T* p = &target;
-        return Float(&target, [p, get] { return (p->*get)(); }, [p, set](float v) { (p->*set)(v); },
-                     to, duration, std::move(o));
+        return Float(
+            &target, [p, get] { return (p->*get)(); }, [p, set](float v) { (p->*set)(v); }, to,
+            duration, std::move(o));
     }
 
     // Stops every running tween whose target is `target` (exactly that object); returns how many.
@@ -101,7 +102,15 @@ public:
     size_t Capacity() const { return _slotCount; }
 
 private:
-    enum class Kind : uint8_t { Position, LocalPosition, PositionY, Rotation, LocalRotation, Scale, Float };
+    enum class Kind : uint8_t {
+        Position,
+        LocalPosition,
+        PositionY,
+        Rotation,
+        LocalRotation,
+        Scale,
+        Float
+    };
     struct Slot;
 
     Slot& Begin(Kind kind, Object* target, Transform* transform, float duration, TweenOptions&& o);

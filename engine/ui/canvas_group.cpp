@@ -4,7 +4,6 @@
 
 #include <typeinfo>
 
-
 namespace engine::ui {
 
 MA_REGISTER(CanvasGroup, engine::Behaviour)

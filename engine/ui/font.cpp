@@ -15,9 +15,10 @@ namespace {
 std::atomic<uint64_t> g_nextFontId{1};
 
 [[maybe_unused]] const bool g_ttfLoader = [] {
-    Assets::RegisterLoader(".ttf", [](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
-        return Font::FromFile(Content::FullPath(path).string(), error);
-    });
+    Assets::RegisterLoader(
+        ".ttf", [](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
+            return Font::FromFile(Content::FullPath(path).string(), error);
+        });
     return true;
 }();
 } // namespace
@@ -29,7 +30,8 @@ void Font::Reflect(reflect::TypeBuilder<Font>&) {}
 Font::Font() : _info(std::make_unique<stbtt_fontinfo>()), _id(g_nextFontId++) {}
 Font::~Font() = default;
 
-std::unique_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, std::string name, std::string& error) {
+std::unique_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, std::string name,
+                                       std::string& error) {
     std::unique_ptr<Font> font(new Font());
     font->_data = std::move(bytes);
     font->SetName(std::move(name));
@@ -49,7 +51,8 @@ std::unique_ptr<Font> Font::FromFile(const std::string& path, std::string& error
         error = path + ": cannot read the font file";
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
     return FromMemory(std::move(bytes), path, error);
 }
 
@@ -86,7 +89,8 @@ Font::Bitmap Font::Rasterize(int glyph, float pixelSize) const {
     b.top = y0;
     b.coverage.assign(size_t(b.width) * size_t(b.height), 0);
     if (b.width > 0 && b.height > 0)
-        stbtt_MakeGlyphBitmap(_info.get(), b.coverage.data(), b.width, b.height, b.width, scale, scale, glyph);
+        stbtt_MakeGlyphBitmap(_info.get(), b.coverage.data(), b.width, b.height, b.width, scale,
+                              scale, glyph);
     return b;
 }
 

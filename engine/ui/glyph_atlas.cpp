@@ -15,7 +15,8 @@ GlyphAtlas::~GlyphAtlas() = default;
 void GlyphAtlas::Clear() {
     _pixels.width = _pixels.height = _size;
     _pixels.rgba.assign(size_t(_size) * size_t(_size) * 4, 0);
-    for (size_t i = 0; i < _pixels.rgba.size(); i += 4) _pixels.rgba[i] = _pixels.rgba[i + 1] = _pixels.rgba[i + 2] = 255;
+    for (size_t i = 0; i < _pixels.rgba.size(); i += 4)
+        _pixels.rgba[i] = _pixels.rgba[i + 1] = _pixels.rgba[i + 2] = 255;
     _glyphs.clear();
     _shelfX = _shelfY = _shelfHeight = 0;
     _full = false;

@@ -23,7 +23,7 @@ public:
     ~GlyphAtlas();
 
     struct Glyph {
-        bool present = false; // false for empty glyphs (spaces) and when the atlas is full
+        bool present = false;    // false for empty glyphs (spaces) and when the atlas is full
         Vec2 uvMin{0}, uvMax{0}; // top-left and bottom-right texture coordinates
         Vec2 offset{0};          // top-left corner from the pen, pixels, +Y down
         Vec2 size{0};            // pixels
@@ -45,7 +45,8 @@ private:
     };
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            return std::hash<uint64_t>()(k.font * 1000003u ^ uint64_t(k.glyph) * 8191u ^ uint64_t(k.pixelSize));
+            return std::hash<uint64_t>()(k.font * 1000003u ^ uint64_t(k.glyph) * 8191u ^
+                                         uint64_t(k.pixelSize));
         }
     };
     bool Place(int w, int h, int& x, int& y);

@@ -39,7 +39,8 @@ std::vector<Vec2> Corners(const Rect& r) {
 // A pie of the square [-1, 1]^2 from the origin direction, `fill` of a turn, mapped onto r.
 std::vector<Vec2> RadialPolygon(const Rect& r, int origin, bool clockwise, float fill) {
     constexpr float TAU = 2.f * math::PI;
-    static const float START[4] = {-math::PI / 2, 0.f, math::PI / 2, math::PI}; // bottom right top left
+    static const float START[4] = {-math::PI / 2, 0.f, math::PI / 2,
+                                   math::PI}; // bottom right top left
     float start = START[std::clamp(origin, 0, 3)];
     float sweep = fill * TAU;
     float sign = clockwise ? -1.f : 1.f;
@@ -79,15 +80,18 @@ std::vector<Vec2> Image::FilledPolygon(const Rect& r) const {
     Rect part = r;
     switch (_fillMethod) {
     case FillMethod::Horizontal:
-        if (_fillOrigin == 1) part.min.x = r.max.x - r.Width() * _fillAmount;
-        else part.max.x = r.min.x + r.Width() * _fillAmount;
+        if (_fillOrigin == 1)
+            part.min.x = r.max.x - r.Width() * _fillAmount;
+        else
+            part.max.x = r.min.x + r.Width() * _fillAmount;
         return Corners(part);
     case FillMethod::Vertical:
-        if (_fillOrigin == 1) part.min.y = r.max.y - r.Height() * _fillAmount;
-        else part.max.y = r.min.y + r.Height() * _fillAmount;
+        if (_fillOrigin == 1)
+            part.min.y = r.max.y - r.Height() * _fillAmount;
+        else
+            part.max.y = r.min.y + r.Height() * _fillAmount;
         return Corners(part);
-    case FillMethod::Radial360:
-        return RadialPolygon(r, _fillOrigin, _fillClockwise, _fillAmount);
+    case FillMethod::Radial360: return RadialPolygon(r, _fillOrigin, _fillClockwise, _fillAmount);
     }
     return Corners(r);
 }

@@ -8,7 +8,8 @@ DrawBatch2D& MeshBuilder::Batch(const Texture* texture) {
     return _list.batches.back();
 }
 
-void MeshBuilder::AddQuad(const Texture* texture, const Vec2 (&p)[4], const Vec2 (&uv)[4], Color color) {
+void MeshBuilder::AddQuad(const Texture* texture, const Vec2 (&p)[4], const Vec2 (&uv)[4],
+                          Color color) {
     auto& v = Batch(texture).vertices;
     auto vertex = [&](int i) { return Vertex2D{p[i], uv[i], color}; };
     v.insert(v.end(), {vertex(0), vertex(1), vertex(2), vertex(0), vertex(2), vertex(3)});

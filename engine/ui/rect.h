@@ -12,7 +12,9 @@ struct Rect {
     float Width() const { return max.x - min.x; }
     float Height() const { return max.y - min.y; }
     Vec2 Center() const { return (min + max) * 0.5f; }
-    bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool Contains(Vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
     bool operator==(const Rect&) const = default;
 };
 

@@ -30,7 +30,7 @@ class RectTransform final : public Component {
     void SetAnchoredPosition(Vec2 v) { _anchoredPosition = v; }
 
     // Resolved now, from the canvas down; an element outside any canvas reads as empty.
-    Rect LocalRect() const;  // in the element's own frame (the pivot at the origin)
+    Rect LocalRect() const; // in the element's own frame (the pivot at the origin)
     Vec2 Size() const { return LocalRect().Size(); }
     Rect CanvasRect() const; // bounding box in the canvas's units
     Rect ScreenRect() const; // screen pixels (bottom-left origin) for screen canvases

@@ -84,9 +84,12 @@ void Text::Populate(const LayoutFrame& frame, float alpha, DrawContext& ctx) {
         float top = g.pen.y - a.offset.y * unitsPerPixel;
         float right = left + a.size.x * unitsPerPixel;
         float bottom = top - a.size.y * unitsPerPixel;
-        const Vec2 corners[4] = {Apply(frame.toCanvas, {left, bottom}), Apply(frame.toCanvas, {right, bottom}),
-                                 Apply(frame.toCanvas, {right, top}), Apply(frame.toCanvas, {left, top})};
-        const Vec2 uvs[4] = {{a.uvMin.x, a.uvMax.y}, {a.uvMax.x, a.uvMax.y}, {a.uvMax.x, a.uvMin.y},
+        const Vec2 corners[4] = {
+            Apply(frame.toCanvas, {left, bottom}), Apply(frame.toCanvas, {right, bottom}),
+            Apply(frame.toCanvas, {right, top}), Apply(frame.toCanvas, {left, top})};
+        const Vec2 uvs[4] = {{a.uvMin.x, a.uvMax.y},
+                             {a.uvMax.x, a.uvMax.y},
+                             {a.uvMax.x, a.uvMin.y},
                              {a.uvMin.x, a.uvMin.y}};
         ctx.mesh.AddQuad(texture, corners, uvs, color);
     }

@@ -24,7 +24,8 @@ public:
     int Glyph(size_t i) const { return _glyphs[i]; }
     // Pen advance of character i after character `previous` on the same line (or none).
     float Step(size_t i, std::ptrdiff_t previous) const {
-        float kern = previous >= 0 ? _font.Kerning(_glyphs[size_t(previous)], _glyphs[i], _size) : 0.f;
+        float kern =
+            previous >= 0 ? _font.Kerning(_glyphs[size_t(previous)], _glyphs[i], _size) : 0.f;
         return kern + _font.Advance(_glyphs[i], _size);
     }
     float Width(size_t begin, size_t end) const {
@@ -83,7 +84,11 @@ std::u32string DecodeUtf8(std::string_view s) {
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
         auto c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        int extra = c < 0x80             ? 0
+                    : (c & 0xE0) == 0xC0 ? 1
+                    : (c & 0xF0) == 0xE0 ? 2
+                    : (c & 0xF8) == 0xF0 ? 3
+                                         : -1;
         bool ok = extra >= 0 && i + size_t(extra) < s.size();
         char32_t cp = extra == 0 ? c : c & (0x3F >> std::max(extra, 0));
         for (int k = 1; ok && k <= extra; ++k) {
@@ -98,7 +103,8 @@ std::u32string DecodeUtf8(std::string_view s) {
     return out;
 }
 
-TextLayout LayoutText(const Font& font, std::u32string_view text, const Rect& rect, const TextStyle& style) {
+TextLayout LayoutText(const Font& font, std::u32string_view text, const Rect& rect,
+                      const TextStyle& style) {
     TextLayout layout;
     float size = style.fontSize;
     if (size <= 0) return layout;
@@ -116,7 +122,9 @@ TextLayout LayoutText(const Font& font, std::u32string_view text, const Rect& re
     float lineHeight = font.LineHeight(size) * style.lineSpacing;
     if (style.truncate) {
         float room = rect.Height() - (ascent + descent);
-        size_t fit = room < -1e-3f ? 0 : size_t(std::floor((room + 1e-3f) / std::max(lineHeight, 1e-3f))) + 1;
+        size_t fit = room < -1e-3f
+                         ? 0
+                         : size_t(std::floor((room + 1e-3f) / std::max(lineHeight, 1e-3f))) + 1;
         if (lines.size() > fit) lines.resize(fit);
     }
     if (lines.empty()) return layout;
@@ -132,7 +140,8 @@ TextLayout LayoutText(const Font& font, std::u32string_view text, const Rect& re
                                                  : rect.max.x - line.width;
         for (size_t i = line.begin; i < line.end; ++i) {
             x += i > line.begin ? font.Kerning(m.Glyph(i - 1), m.Glyph(i), size) : 0.f;
-            if (text[i] != U'\r') layout.glyphs.push_back(PlacedGlyph{m.Glyph(i), Vec2(x, baseline)});
+            if (text[i] != U'\r')
+                layout.glyphs.push_back(PlacedGlyph{m.Glyph(i), Vec2(x, baseline)});
             x += font.Advance(m.Glyph(i), size);
         }
         layout.width = std::max(layout.width, line.width);

@@ -12,17 +12,23 @@ namespace engine::ui {
 class Font;
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 struct TextStyle {
-    float fontSize = 36.f;       // em height in canvas units
+    float fontSize = 36.f; // em height in canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;            // break lines at the rectangle's width
-    bool truncate = true;        // drop lines that do not fit the rectangle's height
-    float lineSpacing = 1.f;     // times the font's line height
+    bool wrap = true;        // break lines at the rectangle's width
+    bool truncate = true;    // drop lines that do not fit the rectangle's height
+    float lineSpacing = 1.f; // times the font's line height
     bool operator==(const TextStyle&) const = default;
 };
 
@@ -41,6 +47,7 @@ struct TextLayout {
 // Invalid sequences read as U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
 
-TextLayout LayoutText(const Font& font, std::u32string_view text, const Rect& rect, const TextStyle& style);
+TextLayout LayoutText(const Font& font, std::u32string_view text, const Rect& rect,
+                      const TextStyle& style);
 
 } // namespace engine::ui

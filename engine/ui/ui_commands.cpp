@@ -30,11 +30,13 @@ std::string List() {
     if (elements.empty()) return "no interactive elements on screen";
     std::string out;
     for (const InteractiveElement& e : elements) {
-        out += fmt::format("\n{}  [{:.0f} {:.0f} {:.0f} {:.0f}]{}{}", e.path, e.rect.min.x, e.rect.min.y,
-                           e.rect.max.x, e.rect.max.y, e.interactable ? "" : "  not interactable",
+        out += fmt::format("\n{}  [{:.0f} {:.0f} {:.0f} {:.0f}]{}{}", e.path, e.rect.min.x,
+                           e.rect.min.y, e.rect.max.x, e.rect.max.y,
+                           e.interactable ? "" : "  not interactable",
                            e.coveredBy.empty() ? "" : "  covered by " + e.coveredBy);
     }
-    return fmt::format("{} interactive elements (x0 y0 x1 y1 in reference units):{}", elements.size(), out);
+    return fmt::format("{} interactive elements (x0 y0 x1 y1 in reference units):{}",
+                       elements.size(), out);
 }
 
 // The game registers them at start-up (tests call RegisterUiCommands themselves).
@@ -46,8 +48,10 @@ std::string List() {
 } // namespace
 
 void RegisterUiCommands() {
-    Console::Register("ui.click", "press a button or switch by object path, as a finger would", Click);
-    Console::Register("ui.list", "visible interactive elements with their paths and rectangles", List);
+    Console::Register("ui.click", "press a button or switch by object path, as a finger would",
+                      Click);
+    Console::Register("ui.list", "visible interactive elements with their paths and rectangles",
+                      List);
 }
 
 } // namespace engine::ui

@@ -29,12 +29,14 @@ bool MatchesPath(const GameObject& o, const std::string& path) {
 }
 
 // Why a press at the centre of a laid-out element would not reach it; empty when it would.
-std::string WhyNotClickable(UiService& ui, const UiService::CanvasNodes& cn, const UiService::Node& node,
-                            Vec2 centre) {
+std::string WhyNotClickable(UiService& ui, const UiService::CanvasNodes& cn,
+                            const UiService::Node& node, Vec2 centre) {
     std::string path = PathOf(*node.object);
     GameObject* target = ClickHandlerOf(node.object);
-    if (cn.canvas->IsWorldSpace()) return path + " is on a world-space canvas, which takes no pointer";
-    if (!target) return path + " is not clickable: no button, switch or click handler on it or above it";
+    if (cn.canvas->IsWorldSpace())
+        return path + " is on a world-space canvas, which takes no pointer";
+    if (!target)
+        return path + " is not clickable: no button, switch or click handler on it or above it";
     if (node.groups.alpha <= 0.001f) return path + " is hidden: its group alpha is 0";
     if (auto* s = target->GetComponent<Selectable>(); s && !s->IsInteractable())
         return PathOf(*target) + " is not interactable" +
@@ -43,7 +45,9 @@ std::string WhyNotClickable(UiService& ui, const UiService::CanvasNodes& cn, con
     if (centre.x < 0 || centre.y < 0 || centre.x > size.x || centre.y > size.y)
         return fmt::format("{} is off screen (centre {:.0f}, {:.0f})", path, centre.x, centre.y);
     UiService::Hit hit = ui.Raycast(Screen::ReferenceToScreen(centre));
-    if (!hit.object) return path + " does not catch the pointer at its centre (no raycast target, or input not blocked)";
+    if (!hit.object)
+        return path + " does not catch the pointer at its centre (no raycast target, or input not "
+                      "blocked)";
     if (ClickHandlerOf(hit.object) != target) return path + " is covered by " + PathOf(*hit.object);
     return {};
 }
@@ -69,10 +73,14 @@ ClickCheck CheckClick(World& world, const std::string& path) {
     // Not laid out: say why.
     ClickCheck check;
     GameObject* o = world.FindObject(path);
-    if (!o) check.reason = "no object at '" + path + "'";
-    else if (!o->ActiveInHierarchy()) check.reason = PathOf(*o) + " is hidden: it is not active";
-    else if (!OwningCanvas(*o)) check.reason = PathOf(*o) + " is not under a canvas";
-    else check.reason = PathOf(*o) + " is hidden: its canvas is disabled";
+    if (!o)
+        check.reason = "no object at '" + path + "'";
+    else if (!o->ActiveInHierarchy())
+        check.reason = PathOf(*o) + " is hidden: it is not active";
+    else if (!OwningCanvas(*o))
+        check.reason = PathOf(*o) + " is not under a canvas";
+    else
+        check.reason = PathOf(*o) + " is hidden: its canvas is disabled";
     return check;
 }
 
@@ -83,10 +91,13 @@ std::vector<InteractiveElement> ListInteractive(World& world) {
         if (cn.canvas->IsWorldSpace()) continue;
         for (const auto& node : cn.nodes) {
             if (node.groups.alpha <= 0.001f || ClickHandlerOf(node.object) != node.object) continue;
-            InteractiveElement e{node.object, PathOf(*node.object), CanvasBounds(node.frame), true, {}};
-            if (auto* s = node.object->GetComponent<Selectable>()) e.interactable = s->IsInteractable();
+            InteractiveElement e{
+                node.object, PathOf(*node.object), CanvasBounds(node.frame), true, {}};
+            if (auto* s = node.object->GetComponent<Selectable>())
+                e.interactable = s->IsInteractable();
             UiService::Hit hit = ui.Raycast(Screen::ReferenceToScreen(e.rect.Center()));
-            if (hit.object && ClickHandlerOf(hit.object) != node.object) e.coveredBy = PathOf(*hit.object);
+            if (hit.object && ClickHandlerOf(hit.object) != node.object)
+                e.coveredBy = PathOf(*hit.object);
             out.push_back(std::move(e));
         }
     }

@@ -10,7 +10,7 @@
 namespace engine {
 class GameObject;
 class World;
-}
+} // namespace engine
 
 namespace engine::ui {
 
@@ -26,7 +26,7 @@ ClickCheck CheckClick(World& world, const std::string& path);
 struct InteractiveElement {
     GameObject* object;
     std::string path;
-    Rect rect;          // reference units
+    Rect rect; // reference units
     bool interactable;
     std::string coveredBy; // path of what a press at its centre reaches instead, if anything
 };

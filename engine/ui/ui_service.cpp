@@ -58,8 +58,10 @@ bool Inside(const LayoutFrame& frame, Vec2 canvasPoint) {
 
 UiService::UiService(World& world) : _world(world) {
     InputService::Of(world);
-    _hooks.push_back(world.AddHook(Phase::Pointer, [this] { RoutePointer(); }, InputService::UI_POINTER_ORDER));
-    _hooks.push_back(world.AddHook(Phase::Render, [this] { UpdateAndDraw(); }, DRAW_ORDER));
+    _hooks.push_back(world.AddHook(
+        Phase::Pointer, [this] { RoutePointer(); }, InputService::UI_POINTER_ORDER));
+    _hooks.push_back(world.AddHook(
+        Phase::Render, [this] { UpdateAndDraw(); }, DRAW_ORDER));
 }
 
 UiService::~UiService() {
@@ -77,7 +79,8 @@ void UiService::Unregister(Canvas* canvas) {
 
 // ---------------------------------------------------------------- layout
 
-void UiService::Visit(GameObject& object, const LayoutFrame& frame, GroupState groups, std::vector<Node>& out) {
+void UiService::Visit(GameObject& object, const LayoutFrame& frame, GroupState groups,
+                      std::vector<Node>& out) {
     groups = ApplyGroups(groups, object);
     out.push_back(Node{&object, frame, groups});
     for (Transform* child : object.transform().Children()) {
@@ -133,7 +136,9 @@ UiService::Hit UiService::Raycast(Vec2 screenPoint) {
     return Hit{};
 }
 
-GameObject* UiService::Hovered() const { return _hovered.empty() ? nullptr : _hovered.front().Get(); }
+GameObject* UiService::Hovered() const {
+    return _hovered.empty() ? nullptr : _hovered.front().Get();
+}
 GameObject* UiService::Pressed() const { return _pressActive ? _pressTarget.Get() : nullptr; }
 
 // ---------------------------------------------------------------- routing
@@ -162,7 +167,8 @@ void UiService::UpdateHover(GameObject* target, const PointerEventData& e) {
     for (GameObject* o = target; o; o = o->Parent()) chain.emplace_back(o);
     if (chain == _hovered) return;
     auto contains = [](const std::vector<Ref<GameObject>>& list, GameObject* o) {
-        return std::any_of(list.begin(), list.end(), [o](const Ref<GameObject>& r) { return r.Get() == o; });
+        return std::any_of(list.begin(), list.end(),
+                           [o](const Ref<GameObject>& r) { return r.Get() == o; });
     };
     std::vector<Ref<GameObject>> old = std::move(_hovered);
     _hovered = chain;
@@ -179,7 +185,8 @@ void UiService::Press(GameObject* hit, const PointerEventData& e) {
     _pressPosition = e.position;
     _pressTarget = FindHandler<IPointerDownHandler>(hit);
     _clickTarget = FindHandler<IPointerClickHandler>(hit);
-    Send<IPointerDownHandler>(_pressTarget.Get(), [&](IPointerDownHandler& h) { h.OnPointerPressed(e); });
+    Send<IPointerDownHandler>(_pressTarget.Get(),
+                              [&](IPointerDownHandler& h) { h.OnPointerPressed(e); });
 }
 
 void UiService::Release(const Ref<GameObject>& hit, const PointerEventData& e) {
@@ -188,7 +195,8 @@ void UiService::Release(const Ref<GameObject>& hit, const PointerEventData& e) {
     Ref<GameObject> pressTarget = _pressTarget, clickTarget = _clickTarget;
     _pressTarget.Reset();
     _clickTarget.Reset();
-    Send<IPointerUpHandler>(pressTarget.Get(), [&](IPointerUpHandler& h) { h.OnPointerReleased(e); });
+    Send<IPointerUpHandler>(pressTarget.Get(),
+                            [&](IPointerUpHandler& h) { h.OnPointerReleased(e); });
     GameObject* click = clickTarget.Get();
     if (click && FindHandler<IPointerClickHandler>(hit.Get()) == click)
         Send<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
@@ -202,7 +210,8 @@ void UiService::Register(Selectable* selectable) {
 }
 
 void UiService::Unregister(Selectable* selectable) {
-    std::erase_if(_selectables, [selectable](const Ref<Selectable>& s) { return !s || s.Get() == selectable; });
+    std::erase_if(_selectables,
+                  [selectable](const Ref<Selectable>& s) { return !s || s.Get() == selectable; });
 }
 
 // Headless, only the tints are kept up to date: nothing is laid out when nothing is drawn.

@@ -74,7 +74,8 @@ private:
     void Release(const Ref<GameObject>& hit, const PointerEventData& e);
     void UpdateAndDraw();
     void Draw(Renderer& renderer);
-    void Visit(GameObject& object, const LayoutFrame& frame, GroupState groups, std::vector<Node>& out);
+    void Visit(GameObject& object, const LayoutFrame& frame, GroupState groups,
+               std::vector<Node>& out);
 
     World& _world;
     std::vector<World::HookId> _hooks;

@@ -33,8 +33,10 @@ void SoundPlayer::PlayNotPlaying(const std::string& name) {
 }
 
 void SoundPlayer::PlayCoroSoundFX(const std::string& name, std::function<void()> onComplete) {
-    if (auto* system = _soundSystem.Get()) system->PlayCoroSoundFX(name, std::move(onComplete));
-    else if (onComplete) onComplete();
+    if (auto* system = _soundSystem.Get())
+        system->PlayCoroSoundFX(name, std::move(onComplete));
+    else if (onComplete)
+        onComplete();
 }
 
 const SoundContainer* SoundPlayer::GetContainer(const std::string& name) {
@@ -44,7 +46,9 @@ const SoundContainer* SoundPlayer::GetContainer(const std::string& name) {
 
 bool SoundPlayer::SoundEnabled() { return engine::Prefs::GetInt(SoundActiveKey, 1) == 1; }
 
-void SoundPlayer::SetSoundEnabled(bool enabled) { engine::Prefs::SetInt(SoundActiveKey, enabled ? 1 : 0); }
+void SoundPlayer::SetSoundEnabled(bool enabled) {
+    engine::Prefs::SetInt(SoundActiveKey, enabled ? 1 : 0);
+}
 
 bool SoundPlayer::MusicEnabled() { return engine::Prefs::GetInt(MusicActiveKey, 1) == 1; }
 
@@ -73,7 +77,8 @@ void SoundPlayer::ApplyMusicToggle(bool on) {
 void SoundPlayer::Initialize(SoundSystem* system) { _soundSystem = system; }
 
 void SoundPlayer::Initialize() {
-    if (engine::World::HasCurrent()) _soundSystem = engine::World::Current().FindObjectOfType<SoundSystem>();
+    if (engine::World::HasCurrent())
+        _soundSystem = engine::World::Current().FindObjectOfType<SoundSystem>();
 }
 
 void SoundPlayer::ResetForTests() {

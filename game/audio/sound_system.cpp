@@ -15,7 +15,9 @@ namespace game {
 MA_REGISTER(SoundFx, engine::Behaviour)
 MA_REGISTER(SoundSystem, engine::Behaviour)
 
-void SoundFx::Reflect(engine::reflect::TypeBuilder<SoundFx>& t) { t.Field("AudioSource", &SoundFx::_audioSource); }
+void SoundFx::Reflect(engine::reflect::TypeBuilder<SoundFx>& t) {
+    t.Field("AudioSource", &SoundFx::_audioSource);
+}
 
 void SoundSystem::Reflect(engine::reflect::TypeBuilder<SoundSystem>& t) {
     t.Field("_soundTemplate", &SoundSystem::_soundTemplate)
@@ -34,7 +36,8 @@ void SoundFx::Awake() {
 }
 
 void SoundFx::OnDestroy() {
-    SoundPlayer::UpdateSound.Unsubscribe(engine::Delegate<void()>::Bind(this, &SoundFx::ApplySwitch));
+    SoundPlayer::UpdateSound.Unsubscribe(
+        engine::Delegate<void()>::Bind(this, &SoundFx::ApplySwitch));
 }
 
 void SoundFx::ApplySwitch() {
@@ -58,7 +61,8 @@ void SoundSystem::Awake() { StartTask(Initialize()); }
 engine::Task SoundSystem::Initialize() {
     auto* library = dynamic_cast<const ISoundLibrary*>(_library.Get());
     if (!library)
-        engine::Log::Error("SoundSystem on '{}': no sound library set; every sound is silent", gameObject().Name());
+        engine::Log::Error("SoundSystem on '{}': no sound library set; every sound is silent",
+                           gameObject().Name());
     else
         for (const SoundContainer& container : library->GetAllSound())
             _nameToSoundList[container.Key].push_back(container);
@@ -79,12 +83,14 @@ engine::AudioClip* SoundSystem::PickClip(const SoundContainer& container) {
 
 SoundFx* SoundSystem::Play(engine::AudioClip* clip, float volume, bool loop) {
     if (!_isInit || !SoundPlayer::SoundEnabled() || !clip) return nullptr;
-    engine::GameObject* object = _soundTemplate ? engine::Instantiate(_soundTemplate.Get(), nullptr) : nullptr;
+    engine::GameObject* object =
+        _soundTemplate ? engine::Instantiate(_soundTemplate.Get(), nullptr) : nullptr;
     SoundFx* fx = object ? object->GetComponent<SoundFx>() : nullptr;
     engine::AudioSource* source = fx ? fx->GetAudioSource() : nullptr;
     if (!source) {
-        engine::Log::Error("SoundSystem on '{}': the sound template needs a SoundFx with an AudioSource",
-                           gameObject().Name());
+        engine::Log::Error(
+            "SoundSystem on '{}': the sound template needs a SoundFx with an AudioSource",
+            gameObject().Name());
         if (object) engine::Destroy(object);
         return nullptr;
     }
@@ -96,11 +102,14 @@ SoundFx* SoundSystem::Play(engine::AudioClip* clip, float volume, bool loop) {
     return fx;
 }
 
-static bool IsBlank(const std::string& name) { return name.find_first_not_of(" \t\r\n") == std::string::npos; }
+static bool IsBlank(const std::string& name) {
+    return name.find_first_not_of(" \t\r\n") == std::string::npos;
+}
 
 void SoundSystem::PlaySoundFx(const std::string& name) {
     if (!_isInit || IsBlank(name)) return;
-    if (const SoundContainer* container = GetContainer(name)) Play(PickClip(*container), container->Volume, false);
+    if (const SoundContainer* container = GetContainer(name))
+        Play(PickClip(*container), container->Volume, false);
 }
 
 void SoundSystem::PlayLoopFX(const std::string& name) {
@@ -172,9 +181,11 @@ void SoundSystem::PlayCoroSoundFX(const std::string& name, std::function<void()>
     StartTask(PlayAndWait(PickClip(*container), container->Volume, std::move(onComplete)));
 }
 
-engine::Task SoundSystem::PlayAndWait(engine::AudioClip* clip, float volume, std::function<void()> onComplete) {
+engine::Task SoundSystem::PlayAndWait(engine::AudioClip* clip, float volume,
+                                      std::function<void()> onComplete) {
     engine::Ref<SoundFx> fx = Play(clip, volume, false);
-    while (fx && fx->GetAudioSource() && fx->GetAudioSource()->IsPlaying()) co_await engine::NextFrame{};
+    while (fx && fx->GetAudioSource() && fx->GetAudioSource()->IsPlaying())
+        co_await engine::NextFrame{};
     if (onComplete) onComplete();
 }
 

@@ -54,7 +54,8 @@ class SoundSystem : public engine::Behaviour {
 
 private:
     engine::Task Initialize();
-    engine::Task PlayAndWait(engine::AudioClip* clip, float volume, std::function<void()> onComplete);
+    engine::Task PlayAndWait(engine::AudioClip* clip, float volume,
+                             std::function<void()> onComplete);
     static engine::AudioClip* PickClip(const SoundContainer& container);
     // Clones the template and plays the clip on it; null when sound is off, the clip is
     // missing or there is no template.

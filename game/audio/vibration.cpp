@@ -16,7 +16,8 @@ void VibrationConfig::Reflect(engine::reflect::TypeBuilder<VibrationConfig>& t) 
 void DeviceVibrationBackend::VibratePeek() { engine::DeviceVibration::Peek(); }
 
 void Vibration::VibratePeek() {
-    if (auto* config = VibrationConfig::InstanceOrNull(); config && config->Vibration) config->Vibration->VibratePeek();
+    if (auto* config = VibrationConfig::InstanceOrNull(); config && config->Vibration)
+        config->Vibration->VibratePeek();
 }
 
 } // namespace game

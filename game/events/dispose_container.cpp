@@ -17,7 +17,9 @@ DisposeContainer& DisposeContainer::AddTo(EventDisposal& disposal) {
     return *this;
 }
 
-void EventDisposal::Add(DisposeContainer container) { _disposeActions.push_back(std::move(container)); }
+void EventDisposal::Add(DisposeContainer container) {
+    _disposeActions.push_back(std::move(container));
+}
 
 void EventDisposal::Dispose() {
     while (!_disposeActions.empty()) {

@@ -16,8 +16,9 @@ std::string EnumKeyName(const std::type_info& type, int64_t value) {
         // Without its table every constant of the enumeration would be a number: say so once.
         static std::set<std::type_index> reported;
         if (reported.insert(type).second)
-            engine::Log::Error("event key: enumeration {} is not registered with MA_ENUM; its keys are numbers",
-                               engine::TypeNameOf(type));
+            engine::Log::Error(
+                "event key: enumeration {} is not registered with MA_ENUM; its keys are numbers",
+                engine::TypeNameOf(type));
     }
     return std::to_string(value);
 }

@@ -28,7 +28,8 @@ DynamicArgsEvent& DynamicArgsEvents() {
 template <class Event>
 DisposeContainer Subscribe(Event& event, const EventKey& key, typename Event::Callback callback) {
     event.Add(key.Name(), callback);
-    return DisposeContainer([&event, name = key.Name(), callback] { event.Remove(name, callback); });
+    return DisposeContainer(
+        [&event, name = key.Name(), callback] { event.Remove(name, callback); });
 }
 } // namespace detail
 

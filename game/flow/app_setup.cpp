@@ -9,13 +9,15 @@ namespace game {
 
 namespace {
 const bool registered = [] {
-    engine::Application::AddStartupHook(engine::Application::StartupPhase::AfterFirstScene, &AppSetup::Init);
+    engine::Application::AddStartupHook(engine::Application::StartupPhase::AfterFirstScene,
+                                        &AppSetup::Init);
     return true;
 }();
 } // namespace
 
 void AppSetup::Init() {
-    if (auto* config = ApplicationConfig::InstanceOrNull()) SetTargetFrameRate(config->TargetFrameRate);
+    if (auto* config = ApplicationConfig::InstanceOrNull())
+        SetTargetFrameRate(config->TargetFrameRate);
 }
 
 void AppSetup::SetTargetFrameRate(int frameRate) { engine::Time::SetTargetFrameRate(frameRate); }

@@ -14,11 +14,13 @@ public:
     engine::TaskHandle InvokeAtTime(float time, std::function<void()> endAction);
     // Tests cond now and then every frame; on the first true result calls endAction, waits
     // one more frame and ends.
-    engine::TaskHandle InvokeAtCondition(std::function<bool()> cond, std::function<void()> endAction);
+    engine::TaskHandle InvokeAtCondition(std::function<bool()> cond,
+                                         std::function<void()> endAction);
 
     // The same tasks, not started, for callers that run them themselves.
     static engine::Task WaitPlugin(float time, std::function<void()> endAction);
-    static engine::Task WaitConditionPlugin(std::function<bool()> cond, std::function<void()> endAction);
+    static engine::Task WaitConditionPlugin(std::function<bool()> cond,
+                                            std::function<void()> endAction);
 };
 
 } // namespace game

@@ -16,7 +16,8 @@ namespace game {
 namespace {
 
 const bool registered = [] {
-    engine::Application::AddStartupHook(engine::Application::StartupPhase::BeforeFirstScene, &RegisterFlowCommands);
+    engine::Application::AddStartupHook(engine::Application::StartupPhase::BeforeFirstScene,
+                                        &RegisterFlowCommands);
     return true;
 }();
 
@@ -36,18 +37,23 @@ void ListCurrencies() {
     CurrencyConfig* config = CurrencyConfig::InstanceOrNull();
     if (!config) throw engine::CommandError("no CurrencyConfig");
     for (const auto& currency : config->UsedInGame) {
-        if (currency) engine::Log::Info("{}: {}", currency->Name(), currency->Count());
-        else engine::Log::Info("(missing currency)");
+        if (currency)
+            engine::Log::Info("{}: {}", currency->Name(), currency->Count());
+        else
+            engine::Log::Info("(missing currency)");
     }
 }
 
 } // namespace
 
 void RegisterFlowCommands() {
-    engine::Console::Register("events.raise", "raise a plain event by name, e.g. Win, Fail, NextLevel, Restart",
+    engine::Console::Register("events.raise",
+                              "raise a plain event by name, e.g. Win, Fail, NextLevel, Restart",
                               &RaiseEvent);
-    engine::Console::Register("level.current", "the current level index and its scene", &CurrentLevel);
-    engine::Console::Register("currency.list", "every currency of the game with its balance", &ListCurrencies);
+    engine::Console::Register("level.current", "the current level index and its scene",
+                              &CurrentLevel);
+    engine::Console::Register("currency.list", "every currency of the game with its balance",
+                              &ListCurrencies);
 }
 
 } // namespace game

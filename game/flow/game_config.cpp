@@ -16,7 +16,8 @@ void GameConfig::Reflect(engine::reflect::TypeBuilder<GameConfig>& t) {
 }
 
 void GameLoopDelaysConfig::Reflect(engine::reflect::TypeBuilder<GameLoopDelaysConfig>& t) {
-    t.Field("AfterWin", &GameLoopDelaysConfig::AfterWin).Field("AfterLose", &GameLoopDelaysConfig::AfterLose);
+    t.Field("AfterWin", &GameLoopDelaysConfig::AfterWin)
+        .Field("AfterLose", &GameLoopDelaysConfig::AfterLose);
 }
 
 void ApplicationConfig::Reflect(engine::reflect::TypeBuilder<ApplicationConfig>& t) {

@@ -18,8 +18,8 @@ class GameConfig final : public ObjectConfig<GameConfig> {
 
 class GameLoopDelaysConfig final : public ObjectConfig<GameLoopDelaysConfig> {
     MA_TYPE(GameLoopDelaysConfig)
-    float AfterWin = 1.5f;  // seconds between the win and the win popup
-    float AfterLose = 1.f;  // seconds between the loss and the lose popup
+    float AfterWin = 1.5f; // seconds between the win and the win popup
+    float AfterLose = 1.f; // seconds between the loss and the lose popup
 };
 
 class ApplicationConfig final : public ObjectConfig<ApplicationConfig> {

@@ -28,7 +28,8 @@ void GameContext::Init() {
     LevelsManager* levels = _levelsManager.Get();
     GameStatesManager* states = _gameStatesManager.Get();
     if (!levels || !states) {
-        engine::Log::Error("GameContext on '{}': needs its LevelsManager and GameStatesManager", gameObject().Name());
+        engine::Log::Error("GameContext on '{}': needs its LevelsManager and GameStatesManager",
+                           gameObject().Name());
         return;
     }
     levels->Init();
@@ -36,8 +37,10 @@ void GameContext::Init() {
 }
 
 void GameEnterPoint::Init() {
-    if (auto* context = _gameContext.Get()) context->Init();
-    else engine::Log::Error("GameEnterPoint on '{}': no game context set", gameObject().Name());
+    if (auto* context = _gameContext.Get())
+        context->Init();
+    else
+        engine::Log::Error("GameEnterPoint on '{}': no game context set", gameObject().Name());
 }
 
 } // namespace game

@@ -28,10 +28,10 @@ class GameContext : public engine::Behaviour {
     game::ParticleManager* GetParticleManager() const { return _particleManager.Get(); }
 
 private:
-    engine::Ref<game::ParticleManager> _particleManager;          // "ParticleManager"
-    engine::Ref<game::InGameEarnedCurrency> _earnedCurrency;      // "EarnedCurrency"
-    engine::Ref<game::GameStatesManager> _gameStatesManager;      // "GameStatesManager"
-    engine::Ref<game::LevelsManager> _levelsManager;              // "LevelsManager"
+    engine::Ref<game::ParticleManager> _particleManager;     // "ParticleManager"
+    engine::Ref<game::InGameEarnedCurrency> _earnedCurrency; // "EarnedCurrency"
+    engine::Ref<game::GameStatesManager> _gameStatesManager; // "GameStatesManager"
+    engine::Ref<game::LevelsManager> _levelsManager;         // "LevelsManager"
     static inline engine::Ref<GameContext> _instance;
 };
 

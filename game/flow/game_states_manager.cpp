@@ -15,17 +15,22 @@ namespace game {
 MA_REGISTER(GameStatesManager, engine::Behaviour)
 
 void GameStatesManager::Reflect(engine::reflect::TypeBuilder<GameStatesManager>& t) {
-    t.Method("NextLevel", &GameStatesManager::NextLevel).Method("Restart", &GameStatesManager::Restart);
+    t.Method("NextLevel", &GameStatesManager::NextLevel)
+        .Method("Restart", &GameStatesManager::Restart);
 }
 
 void GameStatesManager::Init(LevelsManager* levelsManager, InGameEarnedCurrency* currency) {
     _levelsManager = levelsManager;
     _earned = currency;
     using Callback = EventManager::Callback;
-    EventManager::Add(MainEnumEvent::NextLevel, Callback::Bind(this, &GameStatesManager::NextLevel)).AddTo(_disposal);
-    EventManager::Add(MainEnumEvent::Restart, Callback::Bind(this, &GameStatesManager::Restart)).AddTo(_disposal);
-    EventManager::Add(MainEnumEvent::Win, Callback::Bind(this, &GameStatesManager::LevelWin)).AddTo(_disposal);
-    EventManager::Add(MainEnumEvent::Fail, Callback::Bind(this, &GameStatesManager::LevelFail)).AddTo(_disposal);
+    EventManager::Add(MainEnumEvent::NextLevel, Callback::Bind(this, &GameStatesManager::NextLevel))
+        .AddTo(_disposal);
+    EventManager::Add(MainEnumEvent::Restart, Callback::Bind(this, &GameStatesManager::Restart))
+        .AddTo(_disposal);
+    EventManager::Add(MainEnumEvent::Win, Callback::Bind(this, &GameStatesManager::LevelWin))
+        .AddTo(_disposal);
+    EventManager::Add(MainEnumEvent::Fail, Callback::Bind(this, &GameStatesManager::LevelFail))
+        .AddTo(_disposal);
     if (levelsManager)
         levelsManager->LevelLoaded.Subscribe(
             engine::Delegate<void()>::Bind(this, &GameStatesManager::OnLevelLoaded));
@@ -34,7 +39,8 @@ void GameStatesManager::Init(LevelsManager* levelsManager, InGameEarnedCurrency*
 void GameStatesManager::OnDestroy() {
     _disposal.Dispose();
     if (auto* levels = _levelsManager.Get())
-        levels->LevelLoaded.Unsubscribe(engine::Delegate<void()>::Bind(this, &GameStatesManager::OnLevelLoaded));
+        levels->LevelLoaded.Unsubscribe(
+            engine::Delegate<void()>::Bind(this, &GameStatesManager::OnLevelLoaded));
 }
 
 void GameStatesManager::NextLevel() {

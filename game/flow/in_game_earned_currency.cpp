@@ -17,16 +17,17 @@ void InGameEarnedCurrency::Reflect(engine::reflect::TypeBuilder<InGameEarnedCurr
 void InGameEarnedCurrency::OnEnable() {
     _subscribed = ObservedCurrency;
     if (auto* currency = _subscribed.Get())
-        currency->CountChanged.Subscribe(
-            Currency::CurrencyDifferentChange::Handler::Bind(this, &InGameEarnedCurrency::ObservedCurrencyOnCountChanged));
-    EventManager::Add(GameStatesEM::EndGame, EventManager::Callback::Bind(this, &InGameEarnedCurrency::ResetEarned))
+        currency->CountChanged.Subscribe(Currency::CurrencyDifferentChange::Handler::Bind(
+            this, &InGameEarnedCurrency::ObservedCurrencyOnCountChanged));
+    EventManager::Add(GameStatesEM::EndGame,
+                      EventManager::Callback::Bind(this, &InGameEarnedCurrency::ResetEarned))
         .AddTo(_eventDisposal);
 }
 
 void InGameEarnedCurrency::OnDisable() {
     if (auto* currency = _subscribed.Get())
-        currency->CountChanged.Unsubscribe(
-            Currency::CurrencyDifferentChange::Handler::Bind(this, &InGameEarnedCurrency::ObservedCurrencyOnCountChanged));
+        currency->CountChanged.Unsubscribe(Currency::CurrencyDifferentChange::Handler::Bind(
+            this, &InGameEarnedCurrency::ObservedCurrencyOnCountChanged));
     _subscribed = nullptr;
     _eventDisposal.Dispose();
 }
@@ -35,6 +36,8 @@ void InGameEarnedCurrency::ObservedCurrencyOnCountChanged(int32_t difference) {
     _count = static_cast<int32_t>(int64_t(_count) + difference);
 }
 
-CurrencyReward InGameEarnedCurrency::GenerateReward() const { return CurrencyReward(ObservedCurrency.Get(), _count); }
+CurrencyReward InGameEarnedCurrency::GenerateReward() const {
+    return CurrencyReward(ObservedCurrency.Get(), _count);
+}
 
 } // namespace game

@@ -14,21 +14,25 @@ MA_REGISTER(LevelData, engine::reflect::NoBase)
 MA_REGISTER(LevelsOrderConfig, engine::Asset)
 MA_REGISTER(LevelsManager, engine::Behaviour)
 
-void LevelData::Reflect(engine::reflect::TypeBuilder<LevelData>& t) { t.Field("SceneName", &LevelData::SceneName); }
+void LevelData::Reflect(engine::reflect::TypeBuilder<LevelData>& t) {
+    t.Field("SceneName", &LevelData::SceneName);
+}
 
 void LevelsOrderConfig::Reflect(engine::reflect::TypeBuilder<LevelsOrderConfig>& t) {
     t.Field("_levelsData", &LevelsOrderConfig::_levelsData);
 }
 
 void LevelsManager::Reflect(engine::reflect::TypeBuilder<LevelsManager>& t) {
-    t.Method("LoadLevel", &LevelsManager::LoadLevel).Method("UnlockNextLevel", &LevelsManager::UnlockNextLevel);
+    t.Method("LoadLevel", &LevelsManager::LoadLevel)
+        .Method("UnlockNextLevel", &LevelsManager::UnlockNextLevel);
 }
 
 void LevelsManager::Init() {
     GameConfig* config = GameConfig::InstanceOrNull();
     _orderConfig = config ? config->LevelsOrderConfig : nullptr;
     if (!_orderConfig || _orderConfig->Count() == 0)
-        engine::Log::Error("LevelsManager: GameConfig has no level order with levels; no level can be loaded");
+        engine::Log::Error(
+            "LevelsManager: GameConfig has no level order with levels; no level can be loaded");
     _isFirstLoad = true;
 }
 
@@ -54,12 +58,14 @@ void LevelsManager::LoadLevel() {
         engine::Log::Error("LevelsManager.LoadLevel: no level order with levels");
         return;
     }
-    SplashScreen* splash = ProjectContext::Instance() ? ProjectContext::Instance()->GetSplashScreen() : nullptr;
+    SplashScreen* splash =
+        ProjectContext::Instance() ? ProjectContext::Instance()->GetSplashScreen() : nullptr;
     if (!splash) {
         engine::Log::Error("LevelsManager.LoadLevel: no project context with a splash screen");
         return;
     }
-    splash->Execute({std::make_shared<LoadingLevel>(this, _orderConfig->GetLevelData(LevelIndex()), _isFirstLoad)});
+    splash->Execute({std::make_shared<LoadingLevel>(this, _orderConfig->GetLevelData(LevelIndex()),
+                                                    _isFirstLoad)});
     _isFirstLoad = false;
 }
 

@@ -16,7 +16,9 @@ void LoadingScreen::Init() {
     SetShown(false);
 }
 
-void LoadingScreen::Execute(AsyncOperations operations) { StartTask(Executing(std::move(operations))); }
+void LoadingScreen::Execute(AsyncOperations operations) {
+    StartTask(Executing(std::move(operations)));
+}
 
 engine::Task LoadingScreen::Executing(AsyncOperations operations) {
     SetShown(true);

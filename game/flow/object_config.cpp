@@ -39,8 +39,8 @@ uint64_t& Generation() {
 // The C++ name with its namespaces, e.g. "game::GameConfig".
 std::string FullName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
@@ -51,7 +51,8 @@ ObjectConfigBase* ObjectConfigBase::GetConfig(const std::type_info& type) {
     if (auto it = Cache().find(type); it != Cache().end() && it->second) return it->second.Get();
     std::string path = "Configs/" + std::string(engine::TypeNameOf(type));
     std::string error;
-    engine::Asset* asset = engine::Assets::Load(engine::Resources::FilePath(path), engine::reflect::Registry::Get<engine::Asset>(), error);
+    engine::Asset* asset = engine::Assets::Load(
+        engine::Resources::FilePath(path), engine::reflect::Registry::Get<engine::Asset>(), error);
     auto* config = dynamic_cast<ObjectConfigBase*>(asset);
     if (!config) {
         // The loader's reason (file missing, bad JSON ...) once per type; the error each time.

@@ -12,7 +12,8 @@ MA_REGISTER(ProjectContext, engine::Behaviour)
 MA_REGISTER(ProjectEnterPoint, engine::Behaviour)
 
 void ProjectContext::Reflect(engine::reflect::TypeBuilder<ProjectContext>& t) {
-    t.Field("LoadingScreen", &ProjectContext::_loadingScreen).Field("SplashScreen", &ProjectContext::_splashScreen);
+    t.Field("LoadingScreen", &ProjectContext::_loadingScreen)
+        .Field("SplashScreen", &ProjectContext::_splashScreen);
 }
 
 void ProjectEnterPoint::Reflect(engine::reflect::TypeBuilder<ProjectEnterPoint>& t) {
@@ -29,8 +30,9 @@ void ProjectEnterPoint::Start() {
     ProjectContext* context = _projectContext.Get();
     LoadingScreen* loading = context ? context->GetLoadingScreen() : nullptr;
     if (!loading) {
-        engine::Log::Error("ProjectEnterPoint on '{}': needs a project context with a loading screen",
-                           gameObject().Name());
+        engine::Log::Error(
+            "ProjectEnterPoint on '{}': needs a project context with a loading screen",
+            gameObject().Name());
         return;
     }
     context->Init();

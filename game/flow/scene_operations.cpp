@@ -39,12 +39,15 @@ engine::Scene* SceneExtensions::HasSceneBeginningWith(const std::string& prefix)
 engine::Task LoadingScene::Load() {
     engine::World& world = engine::World::Current();
     if (!SceneExtensions::IsSceneLoaded(_sceneName)) {
-        auto operation = engine::SceneManager::Get().LoadSceneAsync(_sceneName, engine::LoadSceneMode::Additive);
+        auto operation =
+            engine::SceneManager::Get().LoadSceneAsync(_sceneName, engine::LoadSceneMode::Additive);
         co_await WaitUntilDone(operation);
     }
     _loadedScene = world.GetSceneByName(_sceneName);
-    if (_loadedScene) world.SetActiveScene(_loadedScene);
-    else engine::Log::Error("LoadingScene: scene '{}' could not be loaded", _sceneName);
+    if (_loadedScene)
+        world.SetActiveScene(_loadedScene);
+    else
+        engine::Log::Error("LoadingScene: scene '{}' could not be loaded", _sceneName);
 }
 
 engine::Task LoadingUIScene::Load() {
@@ -68,7 +71,8 @@ engine::Task LoadingGameScene::Load() {
     }
     enterPoint->Init();
     GameContext* context = GameContext::Instance();
-    if (LevelsManager* levels = context ? context->GetLevelsManager() : nullptr) levels->LoadLevel();
+    if (LevelsManager* levels = context ? context->GetLevelsManager() : nullptr)
+        levels->LoadLevel();
 }
 
 LoadingLevel::LoadingLevel(LevelsManager* levelsManager, LevelData levelData, bool isFirstLoad)
@@ -97,7 +101,8 @@ engine::Task LoadingLevel::Load() {
     }
     Level* level = SceneExtensions::GetRoot<Level>(*levelScene);
     if (!level) {
-        engine::Log::Error("LoadingLevel: scene '{}' has no Level on a root object", levelScene->Name());
+        engine::Log::Error("LoadingLevel: scene '{}' has no Level on a root object",
+                           levelScene->Name());
         co_return;
     }
     level->Init();

@@ -36,7 +36,8 @@ constexpr float DRAG_SECONDS = 0.4f;
 MergeBoard& Board() {
     if (!engine::World::HasCurrent()) throw CommandError("no world is running");
     MergeBoard* board = engine::World::Current().FindObjectOfType<MergeBoard>();
-    if (!board || !board->Grid() || !board->Grid()->Grid()) throw CommandError("no merge board is loaded");
+    if (!board || !board->Grid() || !board->Grid()->Grid())
+        throw CommandError("no merge board is loaded");
     return *board;
 }
 
@@ -48,12 +49,14 @@ WeaponTypesConfig& Config() {
 
 std::string Describe(const Weapon* weapon) {
     if (!weapon || !weapon->WeaponConfig() || !weapon->MergeLogic()) return "empty";
-    return fmt::format("{} {}", WeaponTypeName(weapon->WeaponConfig()->Type), weapon->MergeLogic()->Level());
+    return fmt::format("{} {}", WeaponTypeName(weapon->WeaponConfig()->Type),
+                       weapon->MergeLogic()->Level());
 }
 
 std::string Describe(const MergeTile& tile, int index) {
     const auto* entity = dynamic_cast<const WeaponMergeEntity*>(tile.Entity());
-    return fmt::format("tile {} ({},{}): {}", index, tile.X(), tile.Y(), Describe(entity ? entity->GetWeapon() : nullptr));
+    return fmt::format("tile {} ({},{}): {}", index, tile.X(), tile.Y(),
+                       Describe(entity ? entity->GetWeapon() : nullptr));
 }
 
 int IndexOf(const MergeGrid& grid, const MergeTile* tile) {
@@ -71,9 +74,12 @@ MergeTile& TileAt(MergeBoard& board, int index) {
 Weapon* Make(WeaponType kind, int level, engine::Transform* parent) {
     WeaponTypesConfig& config = Config();
     if (level < 1 || level > config.GetMaxLevel(kind))
-        throw CommandError(fmt::format("{} has levels 1 to {}", WeaponTypeName(kind), config.GetMaxLevel(kind)));
+        throw CommandError(
+            fmt::format("{} has levels 1 to {}", WeaponTypeName(kind), config.GetMaxLevel(kind)));
     Weapon* weapon = config.SpawnWeapon(config.GetWeaponConfig(kind, level), parent);
-    if (!weapon) throw CommandError(fmt::format("the {} {} weapon could not be made", WeaponTypeName(kind), level));
+    if (!weapon)
+        throw CommandError(
+            fmt::format("the {} {} weapon could not be made", WeaponTypeName(kind), level));
     return weapon;
 }
 
@@ -82,7 +88,8 @@ std::string List() {
     std::string out;
     const auto& tiles = board.Grid()->Grid()->GetAllTiles();
     for (size_t i = 0; i < tiles.size(); ++i)
-        if (const MergeTile* tile = tiles[i].Get()) out += Describe(*tile, static_cast<int>(i)) + "\n";
+        if (const MergeTile* tile = tiles[i].Get())
+            out += Describe(*tile, static_cast<int>(i)) + "\n";
     const WeaponSlot* left = board.GetSlot(WeaponPlacement::LeftHand);
     const WeaponSlot* right = board.GetSlot(WeaponPlacement::RightHand);
     out += "left slot: " + Describe(left ? left->CurrentWeapon() : nullptr) + "\n";
@@ -112,7 +119,8 @@ std::string Receive(WeaponType kind, int level) {
     const bool room = board.Grid()->HasFreeTiles();
     board.ReceiveWeapon(weapon);
     if (!room) return what + " is lost: the board is full";
-    return fmt::format("{} flies to tile {}", what, IndexOf(*board.Grid(), weapon->MergeLogic()->CurrentTile()));
+    return fmt::format("{} flies to tile {}", what,
+                       IndexOf(*board.Grid(), weapon->MergeLogic()->CurrentTile()));
 }
 
 engine::Vec2 ReferencePoint(const engine::Vec3& world) {
@@ -130,10 +138,12 @@ std::string Drag(int from, std::string to) {
     Weapon* weapon = entity ? entity->GetWeapon() : nullptr;
     if (!weapon) throw CommandError(fmt::format("tile {} holds no weapon", from));
     std::string lower = to;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     engine::Vec3 target;
     if (lower == "left" || lower == "right") {
-        WeaponSlot* slot = board.GetSlot(lower == "left" ? WeaponPlacement::LeftHand : WeaponPlacement::RightHand);
+        WeaponSlot* slot =
+            board.GetSlot(lower == "left" ? WeaponPlacement::LeftHand : WeaponPlacement::RightHand);
         if (!slot) throw CommandError("the board has no " + lower + " slot");
         target = slot->transform().Position();
     } else {
@@ -150,18 +160,19 @@ std::string Drag(int from, std::string to) {
     const engine::Vec2 a = ReferencePoint(grip);
     const engine::Vec2 b = ReferencePoint(target);
     engine::ScriptedInput::Of(engine::World::Current()).Drag(a, b, DRAG_SECONDS);
-    return fmt::format("drag {} from tile {} to {} (screen {:.0f},{:.0f} to {:.0f},{:.0f})", Describe(weapon), from,
-                       to, a.x, a.y, b.x, b.y);
+    return fmt::format("drag {} from tile {} to {} (screen {:.0f},{:.0f} to {:.0f},{:.0f})",
+                       Describe(weapon), from, to, a.x, a.y, b.x, b.y);
 }
 
 bool ParseKind(std::string_view word, WeaponType& out, std::string& error) {
     for (WeaponType kind : {WeaponType::Axes, WeaponType::Sword, WeaponType::Wand}) {
         const std::string_view name = WeaponTypeName(kind);
-        const bool sameName = word.size() == name.size() &&
-                              std::equal(word.begin(), word.end(), name.begin(), [](char a, char b) {
-                                  return std::tolower(static_cast<unsigned char>(a)) ==
-                                         std::tolower(static_cast<unsigned char>(b));
-                              });
+        const bool sameName =
+            word.size() == name.size() &&
+            std::equal(word.begin(), word.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            });
         if (sameName || word == std::to_string(static_cast<int>(kind))) {
             out = kind;
             return true;
@@ -171,21 +182,25 @@ bool ParseKind(std::string_view word, WeaponType& out, std::string& error) {
     return false;
 }
 
-[[maybe_unused]] const bool registered = (engine::Application::AddStartupHook(
-                                              engine::Application::StartupPhase::BeforeFirstScene,
-                                              RegisterBoardCommands),
-                                          true);
+[[maybe_unused]] const bool registered =
+    (engine::Application::AddStartupHook(engine::Application::StartupPhase::BeforeFirstScene,
+                                         RegisterBoardCommands),
+     true);
 
 } // namespace
 
 void RegisterBoardCommands() {
     engine::Console::AddParser<WeaponType>(ParseKind);
-    engine::Console::Register("board.list", "each tile's index, cell and weapon, and the two hand slots", List);
-    engine::Console::Register("board.spawn", "a weapon of KIND and LEVEL onto a random free tile", Spawn);
-    engine::Console::Register("board.receive", "a weapon of KIND and LEVEL received from the arena, with its flight",
+    engine::Console::Register("board.list",
+                              "each tile's index, cell and weapon, and the two hand slots", List);
+    engine::Console::Register("board.spawn", "a weapon of KIND and LEVEL onto a random free tile",
+                              Spawn);
+    engine::Console::Register("board.receive",
+                              "a weapon of KIND and LEVEL received from the arena, with its flight",
                               Receive);
-    engine::Console::Register("board.drag", "drag the weapon on tile FROM to tile TO, or to the left or right slot",
-                              Drag);
+    engine::Console::Register(
+        "board.drag", "drag the weapon on tile FROM to tile TO, or to the left or right slot",
+        Drag);
 }
 
 } // namespace game

@@ -18,7 +18,6 @@ public:
     // Puts the weapon on a random free tile; on a full board it stays where it was made.
     void AddWeaponToGrid(Weapon* weapon);
 
-
 private:
     engine::Ref<WeaponMergeGrid> _weaponMergeGrid;
     WeaponType _weaponType = WeaponType::Axes;

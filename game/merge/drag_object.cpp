@@ -4,8 +4,8 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/physics/physics_material.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_material.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 
@@ -36,7 +36,8 @@ SharedContainer& EnsureShared() {
 } // namespace
 
 MA_ENUM(DragObject::RaycastMethod, {"Box", DragObject::RaycastMethod::Box},
-        {"Sphere", DragObject::RaycastMethod::Sphere}, {"Single", DragObject::RaycastMethod::Single})
+        {"Sphere", DragObject::RaycastMethod::Sphere},
+        {"Single", DragObject::RaycastMethod::Single})
 MA_REGISTER(DragObject::CallbackEvents, engine::reflect::NoBase)
 MA_REGISTER(DragObject, engine::Behaviour)
 

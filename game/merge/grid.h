@@ -64,8 +64,8 @@ private:
     bool InRange(int index) const { return index >= 0 && index < Size(); }
     bool Store(TTile* tile, int index, int x, int y) {
         if (!InRange(index) || x < 0 || x >= _width) {
-            engine::Log::Error("Grid: cannot store a tile at cell ({}, {}) of the {}x{} grid", x,
-                               y, _width, _height);
+            engine::Log::Error("Grid: cannot store a tile at cell ({}, {}) of the {}x{} grid", x, y,
+                               _width, _height);
             return false;
         }
         _tiles[index].Reset(tile);

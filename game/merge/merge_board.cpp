@@ -40,7 +40,9 @@ void MergeBoard::TryPlaceInWeaponSlot(WeaponPlacement placement, WeaponConfig* w
         engine::Log::Error("MergeBoard on '{}': cannot place a starting weapon in the {} slot ({})",
                            gameObject().Name(),
                            placement == WeaponPlacement::LeftHand ? "left-hand" : "right-hand",
-                           !slot ? "no slot of that hand" : !config ? "Init has not run" : "no weapon asset");
+                           !slot     ? "no slot of that hand"
+                           : !config ? "Init has not run"
+                                     : "no weapon asset");
         return;
     }
     if (Weapon* weapon = config->SpawnWeapon(weaponConfig, &transform())) slot->SetWeapon(weapon);

@@ -35,8 +35,9 @@ void MergeGrid::GenerateGrid() {
 MergeTile* MergeGrid::SpawnTile(int x, int y) {
     MergeTile* templ = _tileTemplate.Get();
     if (!templ) {
-        engine::Log::Error("MergeGrid on '{}': no tile template (_tileTemplate) to build cell ({}, {})",
-                           gameObject().Name(), x, y);
+        engine::Log::Error(
+            "MergeGrid on '{}': no tile template (_tileTemplate) to build cell ({}, {})",
+            gameObject().Name(), x, y);
         return nullptr;
     }
     MergeTile* tile =

@@ -1,8 +1,8 @@
 #include "game/merge/merge_tile.h"
 
 #include "engine/core/world.h"
-#include "engine/physics/physics_material.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics_material.h"
 #include "game/merge/merge_entity.h"
 #include "game/merge/merge_grid.h"
 

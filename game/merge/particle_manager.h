@@ -7,7 +7,11 @@
 
 namespace game {
 
-enum class EffectType : int32_t { MergeEffect = 0, AddToBoardEffect = 1, AddToWeaponSlotEffect = 2 };
+enum class EffectType : int32_t {
+    MergeEffect = 0,
+    AddToBoardEffect = 1,
+    AddToWeaponSlotEffect = 2
+};
 
 class ParticleManager : public engine::Behaviour {
 public:

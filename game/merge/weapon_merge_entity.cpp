@@ -1,8 +1,8 @@
 #include "game/merge/weapon_merge_entity.h"
 
 #include "engine/core/game_object.h"
-#include "engine/physics/physics_material.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_material.h"
 #include "game/merge/drag_object.h"
 #include "game/merge/merge_tile.h"
 #include "game/weapons/weapon.h"
@@ -91,7 +91,8 @@ void WeaponMergeEntity::Subscribe() {
     Unsubscribe();
     DragObject* drag = _dragObject.Get();
     if (!drag) return;
-    drag->OnDragEnded.Subscribe(engine::Delegate<void()>::Bind(this, &WeaponMergeEntity::CheckTile));
+    drag->OnDragEnded.Subscribe(
+        engine::Delegate<void()>::Bind(this, &WeaponMergeEntity::CheckTile));
     _subscribedTo.Reset(drag);
 }
 

@@ -31,7 +31,8 @@ void WeaponMergeGrid::UpdateEntity(MergeEntity& entity) {
     MergeTile* tile = entity.CurrentTile();
     if (!merged || !config || !tile) return;
     // A missing next level is reported by the config; the target weapon then stays as it was.
-    WeaponConfig* next = config->GetWeaponConfigWithChance(merged->WeaponType(), merged->Level() + 1);
+    WeaponConfig* next =
+        config->GetWeaponConfigWithChance(merged->WeaponType(), merged->Level() + 1);
     Weapon* result = config->SpawnWeapon(next, &transform());
     if (!result || !result->MergeLogic()) return;
     result->MergeLogic()->SetDragState(true);

@@ -28,7 +28,9 @@ void RuntimeCurrency::Reflect(engine::reflect::TypeBuilder<RuntimeCurrency>&) {}
 int32_t Currency::Count() const { return SaveSystem::Load<int32_t>(PrefsKey(), StartCount); }
 
 // The difference of two balances, computed wide so that extreme balances cannot overflow.
-static int32_t Difference(int32_t now, int32_t before) { return static_cast<int32_t>(int64_t(now) - before); }
+static int32_t Difference(int32_t now, int32_t before) {
+    return static_cast<int32_t>(int64_t(now) - before);
+}
 
 void Currency::SetCount(int32_t value) {
     value = std::max(value, 0);

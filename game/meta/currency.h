@@ -7,8 +7,8 @@
 
 #include "engine/assets/asset.h"
 #include "engine/core/signal.h"
-#include "engine/render/texture.h"
 #include "engine/reflect/reflect.h"
+#include "engine/render/texture.h"
 
 #include <cstdint>
 #include <optional>

@@ -31,10 +31,13 @@ bool CurrencyPrice::IsCanBuy() const {
 }
 
 void CurrencyPrice::Buy() {
-    if (auto* currency = _currency.Get()) currency->SetCount(static_cast<int32_t>(int64_t(currency->Count()) - Count));
+    if (auto* currency = _currency.Get())
+        currency->SetCount(static_cast<int32_t>(int64_t(currency->Count()) - Count));
 }
 
-bool GameProgressionPrice::IsCanBuy() const { return PlayerStats::WinsCount() > _requiresVictories - 1; }
+bool GameProgressionPrice::IsCanBuy() const {
+    return PlayerStats::WinsCount() > _requiresVictories - 1;
+}
 
 bool MultiplePrice::IsCanBuy() const {
     for (auto& price : _prices)

@@ -33,7 +33,9 @@ void PricePresentor::Reflect(engine::reflect::TypeBuilder<PricePresentor>& t) {
     t.Field("_prices", &PricePresentor::_prices);
 }
 
-void PriceUI::Reflect(engine::reflect::TypeBuilder<PriceUI>& t) { t.Field("_prices", &PriceUI::_prices); }
+void PriceUI::Reflect(engine::reflect::TypeBuilder<PriceUI>& t) {
+    t.Field("_prices", &PriceUI::_prices);
+}
 
 std::string FormatCount(const std::string& format, int32_t count, const char* where) {
     try {
@@ -60,8 +62,8 @@ bool FreePriceVisualizer::CanShowPrice(const IPrice* price) const {
 namespace {
 
 // Several visualisers may show the same price.
-void ShowOnVisualizers(const std::vector<engine::Ref<PriceVisualizerBase>>& visualizers, const IPrice* price,
-                       bool canBuy) {
+void ShowOnVisualizers(const std::vector<engine::Ref<PriceVisualizerBase>>& visualizers,
+                       const IPrice* price, bool canBuy) {
     for (auto& ref : visualizers) {
         PriceVisualizerBase* visualizer = ref.Get();
         if (!visualizer) continue;
@@ -73,10 +75,16 @@ void ShowOnVisualizers(const std::vector<engine::Ref<PriceVisualizerBase>>& visu
 
 } // namespace
 
-void PricePresentor::UpdateView(const IPrice* price) { UpdateView(price, !price || price->IsCanBuy()); }
+void PricePresentor::UpdateView(const IPrice* price) {
+    UpdateView(price, !price || price->IsCanBuy());
+}
 
-void PricePresentor::UpdateView(const IPrice* price, bool canBuy) { ShowOnVisualizers(_prices, price, canBuy); }
+void PricePresentor::UpdateView(const IPrice* price, bool canBuy) {
+    ShowOnVisualizers(_prices, price, canBuy);
+}
 
-void PriceUI::SetPrice(const IPrice* price, bool canBuy) { ShowOnVisualizers(_prices, price, canBuy); }
+void PriceUI::SetPrice(const IPrice* price, bool canBuy) {
+    ShowOnVisualizers(_prices, price, canBuy);
+}
 
 } // namespace game

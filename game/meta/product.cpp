@@ -11,7 +11,9 @@ void Product::Reflect(engine::reflect::TypeBuilder<Product>& t) {
 }
 
 void ProductComponent::ProductEvents::Reflect(engine::reflect::TypeBuilder<ProductEvents>& t) {
-    t.Field("Buy", &ProductEvents::Buy).Field("CannotBuy", &ProductEvents::CannotBuy).Field("CanBuy", &ProductEvents::CanBuy);
+    t.Field("Buy", &ProductEvents::Buy)
+        .Field("CannotBuy", &ProductEvents::CannotBuy)
+        .Field("CanBuy", &ProductEvents::CanBuy);
 }
 
 void ProductComponent::Reflect(engine::reflect::TypeBuilder<ProductComponent>& t) {

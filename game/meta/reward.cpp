@@ -32,9 +32,12 @@ void CustomEventReward::Reflect(engine::reflect::TypeBuilder<CustomEventReward>&
 void IntEventReward::Reflect(engine::reflect::TypeBuilder<IntEventReward>&) {}
 void VoidEventReward::Reflect(engine::reflect::TypeBuilder<VoidEventReward>&) {}
 
-void UnlockSkin::Reflect(engine::reflect::TypeBuilder<UnlockSkin>& t) { t.Field("SkinData", &UnlockSkin::SkinData); }
+void UnlockSkin::Reflect(engine::reflect::TypeBuilder<UnlockSkin>& t) {
+    t.Field("SkinData", &UnlockSkin::SkinData);
+}
 
-CurrencyReward::CurrencyReward(game::Currency* currency, int32_t count) : Count(count), _currency(currency) {}
+CurrencyReward::CurrencyReward(game::Currency* currency, int32_t count)
+    : Count(count), _currency(currency) {}
 
 void CurrencyReward::TakeReward() {
     auto* currency = _currency.Get();
@@ -42,8 +45,8 @@ void CurrencyReward::TakeReward() {
         engine::Log::Error("CurrencyReward: no currency set; {} not given", Count);
         return;
     }
-    currency->SetCount(static_cast<int32_t>(std::clamp<int64_t>(int64_t(currency->Count()) + Count,
-                                                                INT32_MIN, INT32_MAX)));
+    currency->SetCount(static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t(currency->Count()) + Count, INT32_MIN, INT32_MAX)));
 }
 
 void ChestReward::TakeReward() {
@@ -54,11 +57,13 @@ void ChestReward::TakeReward() {
 void CustomEventReward::TakeReward() { EventManager::Invoke(_eventName); }
 
 void IntEventReward::TakeReward() {
-    engine::Log::Error("IntEventReward: event assets are not available in this build; nothing raised");
+    engine::Log::Error(
+        "IntEventReward: event assets are not available in this build; nothing raised");
 }
 
 void VoidEventReward::TakeReward() {
-    engine::Log::Error("VoidEventReward: event assets are not available in this build; nothing raised");
+    engine::Log::Error(
+        "VoidEventReward: event assets are not available in this build; nothing raised");
 }
 
 // No skin is configured yet, so every skin is reported as not found and stays closed.

@@ -22,7 +22,8 @@ void RewardPresentor::UpdateView(const IReward* reward) {
     if (auto* text = _countText.Get())
         text->SetText(FormatCount(_countTextFormat, currencyReward->Count, "RewardPresentor"));
     if (auto* icon = _currencyIcon.Get())
-        if (auto* currency = currencyReward->GetCurrency()) icon->SetSprite(currency->ShopIcon.Get());
+        if (auto* currency = currencyReward->GetCurrency())
+            icon->SetSprite(currency->ShopIcon.Get());
 }
 
 } // namespace game

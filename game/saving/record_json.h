@@ -26,7 +26,8 @@ struct RecordJson<std::optional<T>> {
     }
     static std::optional<std::optional<T>> Read(const std::string& text, std::string& error) {
         if (text.empty()) return std::optional<T>();
-        if (auto value = RecordJson<T>::Read(text, error)) return std::optional<T>(std::move(*value));
+        if (auto value = RecordJson<T>::Read(text, error))
+            return std::optional<T>(std::move(*value));
         return std::nullopt;
     }
 };

@@ -18,7 +18,8 @@ ISavingType& SaveSystem::Backend() {
     try {
         SaveConfig* config = SaveConfig::Instance();
         if (config && config->SavingBackend) return *config->SavingBackend;
-        problem = config ? "SaveConfig has no SavingBackend" : "Configs/SaveConfig is not a SaveConfig";
+        problem =
+            config ? "SaveConfig has no SavingBackend" : "Configs/SaveConfig is not a SaveConfig";
     } catch (const ConfigLookupError& e) {
         problem = e.what();
     }

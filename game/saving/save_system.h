@@ -34,7 +34,9 @@ public:
     static void DeleteAll() { Backend().DeleteAll(); }
     static KeySequence GetAllKeys() { return Backend().GetAllKeys(); }
     static std::string LoadRaw(const std::string& key) { return Backend().LoadRaw(key); }
-    static void SaveRaw(const std::string& key, const std::string& value) { Backend().SaveRaw(key, value); }
+    static void SaveRaw(const std::string& key, const std::string& value) {
+        Backend().SaveRaw(key, value);
+    }
 
     // SaveConfig's backend; the preferences store (after one error line) when the
     // configuration or its backend is missing, so that no progress is lost to bad content.

@@ -22,7 +22,8 @@ std::optional<T> ParseNumber(std::string_view text) {
     if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
     T value{};
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
     if constexpr (std::is_floating_point_v<T>)
         if (!std::isfinite(value)) return std::nullopt;
     return value;
@@ -30,9 +31,13 @@ std::optional<T> ParseNumber(std::string_view text) {
 
 } // namespace
 
-std::string PreferencesSavingType::INDEX_HOLDER_KEY(int32_t slot) { return fmt::format("ss.{0}", slot); }
+std::string PreferencesSavingType::INDEX_HOLDER_KEY(int32_t slot) {
+    return fmt::format("ss.{0}", slot);
+}
 
-std::string PreferencesSavingType::KEY_HOLDER_INDEX(const std::string& key) { return "ss i." + key; }
+std::string PreferencesSavingType::KEY_HOLDER_INDEX(const std::string& key) {
+    return "ss i." + key;
+}
 
 int32_t PreferencesSavingType::Counts() {
     if (!_counts) _counts = engine::Prefs::GetInt(NUMBERS_COUNTER_KEY, 0);
@@ -78,7 +83,8 @@ float PreferencesSavingType::LoadFloat(const std::string& key, float defaultValu
     return engine::Prefs::GetFloat(key, defaultValue);
 }
 
-std::string PreferencesSavingType::LoadString(const std::string& key, const std::string& defaultValue) {
+std::string PreferencesSavingType::LoadString(const std::string& key,
+                                              const std::string& defaultValue) {
     return engine::Prefs::GetString(key, defaultValue);
 }
 
@@ -103,9 +109,12 @@ std::string PreferencesSavingType::LoadRaw(const std::string& key) {
 }
 
 void PreferencesSavingType::SaveRaw(const std::string& key, const std::string& value) {
-    if (auto i = ParseNumber<int32_t>(value)) engine::Prefs::SetInt(key, *i);
-    else if (auto f = ParseNumber<float>(value)) engine::Prefs::SetFloat(key, *f);
-    else engine::Prefs::SetString(key, value);
+    if (auto i = ParseNumber<int32_t>(value))
+        engine::Prefs::SetInt(key, *i);
+    else if (auto f = ParseNumber<float>(value))
+        engine::Prefs::SetFloat(key, *f);
+    else
+        engine::Prefs::SetString(key, value);
 }
 
 // Re-reads the count at every step, so keys saved while the sequence is walked are seen.

@@ -21,10 +21,14 @@ public:
 
     template <class T>
     void Save(const std::string& key, const T& value) {
-        if constexpr (std::is_same_v<T, int32_t>) SaveInt(key, value);
-        else if constexpr (std::is_same_v<T, float>) SaveFloat(key, value);
-        else if constexpr (std::is_convertible_v<const T&, std::string>) SaveString(key, std::string(value));
-        else SaveString(key, RecordJson<T>::Write(value));
+        if constexpr (std::is_same_v<T, int32_t>)
+            SaveInt(key, value);
+        else if constexpr (std::is_same_v<T, float>)
+            SaveFloat(key, value);
+        else if constexpr (std::is_convertible_v<const T&, std::string>)
+            SaveString(key, std::string(value));
+        else
+            SaveString(key, RecordJson<T>::Write(value));
     }
 
     // Load never writes. A record whose text is empty reads as the default; text that is not
@@ -32,9 +36,12 @@ public:
     // stop the game.
     template <class T>
     T Load(const std::string& key, const T& defaultValue) {
-        if constexpr (std::is_same_v<T, int32_t>) return LoadInt(key, defaultValue);
-        else if constexpr (std::is_same_v<T, float>) return LoadFloat(key, defaultValue);
-        else if constexpr (std::is_same_v<T, std::string>) return LoadString(key, defaultValue);
+        if constexpr (std::is_same_v<T, int32_t>)
+            return LoadInt(key, defaultValue);
+        else if constexpr (std::is_same_v<T, float>)
+            return LoadFloat(key, defaultValue);
+        else if constexpr (std::is_same_v<T, std::string>)
+            return LoadString(key, defaultValue);
         else {
             std::string text = LoadString(key, {});
             if (text.empty()) return defaultValue;

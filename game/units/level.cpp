@@ -13,7 +13,8 @@ void Level::Reflect(engine::reflect::TypeBuilder<Level>& t) {
     t.Field("_mergeBoard", &Level::_mergeBoard)
         .Field("_weaponInLeftHand", &Level::_weaponInLeftHand)
         .Field("_weaponInRightHand", &Level::_weaponInRightHand)
-        .Method("InvokeWinState", &Level::InvokeWinState).Method("InvokeLoseState", &Level::InvokeLoseState);
+        .Method("InvokeWinState", &Level::InvokeWinState)
+        .Method("InvokeLoseState", &Level::InvokeLoseState);
 }
 
 void Level::Init() {

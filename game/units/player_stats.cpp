@@ -24,7 +24,9 @@ double ReadCounter(const char* key) {
     return value;
 }
 
-void WriteCounter(const char* key, double value) { SaveSystem::Save(key, fmt::format("{}", value)); }
+void WriteCounter(const char* key, double value) {
+    SaveSystem::Save(key, fmt::format("{}", value));
+}
 
 } // namespace
 

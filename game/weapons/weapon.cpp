@@ -1,8 +1,8 @@
 #include "game/weapons/weapon.h"
 
 #include "engine/anim/animator.h"
-#include "engine/physics/physics_material.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_material.h"
 #include "game/merge/weapon_merge_entity.h"
 #include "game/weapons/weapon_config.h"
 #include "game/weapons/weapon_lvl_view.h"
@@ -11,7 +11,8 @@ namespace game {
 
 MA_ENUM(Weapon::WeaponState, {"MergingEntity", Weapon::WeaponState::MergingEntity},
         {"Weapon", Weapon::WeaponState::Weapon})
-MA_ENUM(Weapon::WeaponAnim, {"Merge", Weapon::WeaponAnim::Merge}, {"Pickup", Weapon::WeaponAnim::Pickup})
+MA_ENUM(Weapon::WeaponAnim, {"Merge", Weapon::WeaponAnim::Merge},
+        {"Pickup", Weapon::WeaponAnim::Pickup})
 MA_REGISTER(Weapon, engine::Behaviour)
 
 void Weapon::Reflect(engine::reflect::TypeBuilder<Weapon>& t) {

@@ -2,9 +2,9 @@
 // it is a merge entity (pickable, model on the merging root, level label shown); held in a
 // unit's hand it is a weapon (not pickable, model on the hand root, trail shown).
 #pragma once
+#include "engine/anim/hash.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "engine/anim/hash.h"
 #include "engine/reflect/reflect.h"
 
 namespace engine {

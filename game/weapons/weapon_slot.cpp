@@ -51,7 +51,8 @@ Weapon* WeaponSlot::ReplaceShown(Weapon* dropped) {
     Weapon* shown = _weapon.Get();
     if (!shown || shown == dropped) return dropped;
     const WeaponTypesConfig* config = _weaponTypesConfig.Get();
-    const auto mode = config ? config->PlaceModeInWeaponSlot() : WeaponTypesConfig::PlaceMode::Destroy;
+    const auto mode =
+        config ? config->PlaceModeInWeaponSlot() : WeaponTypesConfig::PlaceMode::Destroy;
     switch (mode) {
     case WeaponTypesConfig::PlaceMode::ReturnToGrid:
         // The dropped weapon still holds its tile, so the shown one never lands there.
@@ -60,9 +61,7 @@ Weapon* WeaponSlot::ReplaceShown(Weapon* dropped) {
         else
             engine::Destroy(&shown->gameObject());
         break;
-    case WeaponTypesConfig::PlaceMode::Destroy:
-        engine::Destroy(&shown->gameObject());
-        break;
+    case WeaponTypesConfig::PlaceMode::Destroy: engine::Destroy(&shown->gameObject()); break;
     case WeaponTypesConfig::PlaceMode::Merge:
         dropped = MergeWithShown(dropped, *shown);
         engine::Destroy(&shown->gameObject());
@@ -77,7 +76,8 @@ Weapon* WeaponSlot::MergeWithShown(Weapon* dropped, Weapon& shown) {
     MergeTile* tile = entity ? entity->CurrentTile() : nullptr;
     const WeaponTypesConfig* config = _weaponTypesConfig.Get();
     if (!tile || !config || !tile->CanMerge(shown.MergeLogic())) return dropped;
-    WeaponConfig* next = config->GetWeaponConfigWithChance(entity->WeaponType(), entity->Level() + 1);
+    WeaponConfig* next =
+        config->GetWeaponConfigWithChance(entity->WeaponType(), entity->Level() + 1);
     Weapon* merged = config->SpawnWeapon(next, &transform());
     // Without a next level (reported by the config) the dropped weapon is equipped as it is.
     if (!merged) return dropped;

@@ -18,7 +18,8 @@ MA_REGISTER(WeaponConfigPreset, engine::reflect::NoBase)
 MA_REGISTER(WeaponTypesConfig, ObjectConfigBase)
 
 void WeaponConfigPreset::Reflect(engine::reflect::TypeBuilder<WeaponConfigPreset>& t) {
-    t.Field("Type", &WeaponConfigPreset::Type).Field("WeaponConfigs", &WeaponConfigPreset::WeaponConfigs);
+    t.Field("Type", &WeaponConfigPreset::Type)
+        .Field("WeaponConfigs", &WeaponConfigPreset::WeaponConfigs);
 }
 
 void WeaponTypesConfig::Reflect(engine::reflect::TypeBuilder<WeaponTypesConfig>& t) {
@@ -59,8 +60,8 @@ WeaponConfig* WeaponTypesConfig::GetWeaponConfig(WeaponType weaponType, int leve
     }
     WeaponConfig* config = preset->WeaponConfigs[level - 1].Get();
     if (!config)
-        ReportContentError(fmt::format("level {} of {} names no weapon asset", level,
-                                       WeaponTypeName(weaponType)));
+        ReportContentError(
+            fmt::format("level {} of {} names no weapon asset", level, WeaponTypeName(weaponType)));
     return config;
 }
 
@@ -69,8 +70,8 @@ WeaponConfig* WeaponTypesConfig::GetRandomWeaponConfig() const {
         ReportContentError("it has no weapon presets, so no weapon can drop");
         return nullptr;
     }
-    const auto& preset =
-        _weaponConfigPresets[engine::Random::Range(0, static_cast<int>(_weaponConfigPresets.size()))];
+    const auto& preset = _weaponConfigPresets[engine::Random::Range(
+        0, static_cast<int>(_weaponConfigPresets.size()))];
     std::vector<RandomHolder> levels;
     levels.reserve(_chanceToGetWeaponWithLvl.size());
     for (size_t i = 0; i < _chanceToGetWeaponWithLvl.size(); ++i)
@@ -117,7 +118,8 @@ WeaponType WeaponTypesConfig::GetAnotherWeaponType(WeaponType originalType) cons
     for (const WeaponConfigPreset& preset : _weaponConfigPresets)
         if (preset.Type != originalType) others.push_back(preset.Type);
     if (others.empty()) {
-        ReportContentError(fmt::format("no kind other than {} to switch to", WeaponTypeName(originalType)));
+        ReportContentError(
+            fmt::format("no kind other than {} to switch to", WeaponTypeName(originalType)));
         return originalType;
     }
     return others[engine::Random::Range(0, static_cast<int>(others.size()))];
@@ -138,7 +140,8 @@ int WeaponTypesConfig::GetMaxLevel(WeaponType weaponType) const {
     return preset ? static_cast<int>(preset->WeaponConfigs.size()) : 0;
 }
 
-Weapon* WeaponTypesConfig::SpawnWeapon(WeaponConfig* weaponConfig, engine::Transform* parent) const {
+Weapon* WeaponTypesConfig::SpawnWeapon(WeaponConfig* weaponConfig,
+                                       engine::Transform* parent) const {
     if (!weaponConfig) return nullptr;
     Weapon* templ = weaponConfig->Template.Get();
     if (!templ) {

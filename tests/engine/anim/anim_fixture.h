@@ -60,7 +60,8 @@ inline AnimatorState State(const char* name, const std::shared_ptr<AnimationClip
 }
 
 inline AnimatorTransition Transition(std::string from, std::string to,
-                                     std::vector<AnimatorCondition> conditions, float exitTime = -1) {
+                                     std::vector<AnimatorCondition> conditions,
+                                     float exitTime = -1) {
     AnimatorTransition t;
     t.from = std::move(from);
     t.to = std::move(to);

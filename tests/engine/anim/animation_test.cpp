@@ -20,7 +20,8 @@ protected:
     }
     // Lid height: "open" rises 0 -> 1 over 0.5 s, "shake" holds 2, "idle" loops at 3.
     std::shared_ptr<AnimationClip> open =
-        Clip("open", 0.5f, {}, {Curve("", CurveProperty::Position, {{0, Vec3(0)}, {0.5f, Vec3(0, 1, 0)}})});
+        Clip("open", 0.5f, {},
+             {Curve("", CurveProperty::Position, {{0, Vec3(0)}, {0.5f, Vec3(0, 1, 0)}})});
     std::shared_ptr<AnimationClip> shake =
         Clip("shake", 0.4f, {}, {Curve("", CurveProperty::Position, {{0, Vec3(0, 2, 0)}})});
     std::shared_ptr<AnimationClip> idle = [] {

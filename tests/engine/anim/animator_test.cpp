@@ -23,8 +23,9 @@ protected:
 
 // An attack of 0.5 s whose hit lands at 0.25 s; the arm swings from 0 to -90 degrees.
 std::shared_ptr<AnimationClip> AttackClip() {
-    return Clip("attack", 0.5f, {{0.25f, "EventInvoked", "Attack"}},
-                {Curve("Body/Arm", CurveProperty::Rotation, {{0, Vec3(0)}, {0.5f, Vec3(-90, 0, 0)}})});
+    return Clip(
+        "attack", 0.5f, {{0.25f, "EventInvoked", "Attack"}},
+        {Curve("Body/Arm", CurveProperty::Rotation, {{0, Vec3(0)}, {0.5f, Vec3(-90, 0, 0)}})});
 }
 
 TEST_F(AnimatorTest, AttackEventFiresOnceOnTheFrameThatPassesItAndTheStateHoldsAtItsEnd) {
@@ -33,8 +34,8 @@ TEST_F(AnimatorTest, AttackEventFiresOnceOnTheFrameThatPassesItAndTheStateHoldsA
         int64_t eventFrame;
         int64_t endFrame;
     };
-    for (const Case& c : {Case{0.3f, 1, 2}, Case{0.25f, 1, 2}, Case{0.1f, 3, 5},
-                          Case{1 / 60.f, 15, 30}}) {
+    for (const Case& c :
+         {Case{0.3f, 1, 2}, Case{0.25f, 1, 2}, Case{0.1f, 3, 5}, Case{1 / 60.f, 15, 30}}) {
         World w;
         Animated u(w);
         auto clip = AttackClip();
@@ -112,10 +113,11 @@ TEST_F(AnimatorTest, ConditionModesCompareTheParameter) {
         int value;
         bool taken;
     };
-    for (const Case& k : {Case{ConditionMode::Equals, 1, true}, Case{ConditionMode::Equals, 2, false},
-                          Case{ConditionMode::NotEquals, 2, true}, Case{ConditionMode::NotEquals, 1, false},
-                          Case{ConditionMode::Greater, 0, true}, Case{ConditionMode::Greater, 1, false},
-                          Case{ConditionMode::Less, 2, true}, Case{ConditionMode::Less, 1, false}}) {
+    for (const Case& k :
+         {Case{ConditionMode::Equals, 1, true}, Case{ConditionMode::Equals, 2, false},
+          Case{ConditionMode::NotEquals, 2, true}, Case{ConditionMode::NotEquals, 1, false},
+          Case{ConditionMode::Greater, 0, true}, Case{ConditionMode::Greater, 1, false},
+          Case{ConditionMode::Less, 2, true}, Case{ConditionMode::Less, 1, false}}) {
         auto clip = Clip("x", 1.f);
         AnimatorController c;
         c.AddParameter("p", 1);
@@ -148,9 +150,9 @@ TEST_F(AnimatorTest, ExitTimeLeavesAFinishedStateAFrameAfterItReportsTheEnd) {
 }
 
 TEST_F(AnimatorTest, SpeedOfAHundredFinishesAPopupAnimationInOneFrame) {
-    auto open = Clip("open", 0.3f, {{0.1f, "Ping", ""}, {0.2f, "EventInvoked", "shown"}},
-                     {Curve("", CurveProperty::Scale, {{0, Vec3(0)}, {0.3f, Vec3(1)}},
-                            Interpolation::Smooth)});
+    auto open = Clip(
+        "open", 0.3f, {{0.1f, "Ping", ""}, {0.2f, "EventInvoked", "shown"}},
+        {Curve("", CurveProperty::Scale, {{0, Vec3(0)}, {0.3f, Vec3(1)}}, Interpolation::Smooth)});
     AnimatorController c;
     c.AddState(State("Open", open));
     Use(c);
@@ -189,11 +191,12 @@ TEST_F(AnimatorTest, AHandlerThatPlaysAnotherStateEndsTheOldStatesEvents) {
 }
 
 TEST_F(AnimatorTest, CurvesMoveNamedChildrenLinearlyOrSmoothly) {
-    auto clip = Clip("move", 1.f, {},
-                     {Curve("Body/Arm", CurveProperty::Position, {{0, Vec3(0)}, {1, Vec3(2, 0, 0)}}),
-                      Curve("Body", CurveProperty::Position,
-                            {{0, Vec3(0)}, {0.5f, Vec3(0, 1, 0)}, {1, Vec3(0)}}, Interpolation::Smooth),
-                      Curve("Missing/Child", CurveProperty::Scale, {{0, Vec3(3)}})});
+    auto clip =
+        Clip("move", 1.f, {},
+             {Curve("Body/Arm", CurveProperty::Position, {{0, Vec3(0)}, {1, Vec3(2, 0, 0)}}),
+              Curve("Body", CurveProperty::Position,
+                    {{0, Vec3(0)}, {0.5f, Vec3(0, 1, 0)}, {1, Vec3(0)}}, Interpolation::Smooth),
+              Curve("Missing/Child", CurveProperty::Scale, {{0, Vec3(3)}})});
     AnimatorController c;
     c.AddState(State("move", clip));
     Use(c);

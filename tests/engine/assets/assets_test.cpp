@@ -35,7 +35,9 @@ class TextAsset : public Asset {
 
 MA_REGISTER(WeaponConfig, Asset)
 void WeaponConfig::Reflect(reflect::TypeBuilder<WeaponConfig>& t) {
-    t.Field("_damage", &WeaponConfig::_damage).Field("_next", &WeaponConfig::_next).Field("_icon", &WeaponConfig::_icon);
+    t.Field("_damage", &WeaponConfig::_damage)
+        .Field("_next", &WeaponConfig::_next)
+        .Field("_icon", &WeaponConfig::_icon);
 }
 MA_REGISTER(StrictConfig, Asset)
 void StrictConfig::Reflect(reflect::TypeBuilder<StrictConfig>& t) {
@@ -47,14 +49,15 @@ void TextAsset::Reflect(reflect::TypeBuilder<TextAsset>& t) { t.Field("text", &T
 class AssetsTest : public testing::Test {
 protected:
     AssetsTest() {
-        Assets::RegisterLoader(".TXT", [this](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
-            ++textLoads;
-            std::string text;
-            if (!Content::ReadText(path, text, error)) return nullptr;
-            auto asset = std::make_shared<TextAsset>();
-            asset->text = text;
-            return asset;
-        });
+        Assets::RegisterLoader(
+            ".TXT", [this](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
+                ++textLoads;
+                std::string text;
+                if (!Content::ReadText(path, text, error)) return nullptr;
+                auto asset = std::make_shared<TextAsset>();
+                asset->text = text;
+                return asset;
+            });
     }
     TempContent content;
     World world;
@@ -63,7 +66,8 @@ protected:
 };
 
 TEST_F(AssetsTest, JsonAssetIsLoadedOnceAndNamedByItsStem) {
-    content.Write("Resources/Configs/WeaponConfig.json", R"({"$type": "WeaponConfig", "_damage": 7})");
+    content.Write("Resources/Configs/WeaponConfig.json",
+                  R"({"$type": "WeaponConfig", "_damage": 7})");
     auto* a = Resources::Load<WeaponConfig>("Configs/WeaponConfig");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->_damage, 7);
@@ -86,7 +90,9 @@ TEST_F(AssetsTest, EachWorldHasItsOwnCache) {
 }
 
 TEST_F(AssetsTest, AssetsReferToEachOtherByPathEvenInACycle) {
-    content.Write("w/a.json", R"({"$type": "WeaponConfig", "_next": [{"asset": "w/b.json"}], "_icon": "icon.txt"})");
+    content.Write(
+        "w/a.json",
+        R"({"$type": "WeaponConfig", "_next": [{"asset": "w/b.json"}], "_icon": "icon.txt"})");
     content.Write("w/b.json", R"({"$type": "WeaponConfig", "_next": ["w/a.json"]})");
     content.Write("icon.txt", "pixels");
     auto* a = Assets::Load<WeaponConfig>("w/a.json");
@@ -131,16 +137,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AssetErrors,
     testing::Values(
         BadAsset{"MissingFile", "missing.json", nullptr, "missing.json: no such file"},
-        BadAsset{"BrokenJson", "broken.json", "{\"$type\": \"WeaponConfig\",\n \"_damage\": }", "broken.json: invalid JSON: parse error at line 2"},
-        BadAsset{"NotAnObject", "list.json", "[1, 2]", "list.json: /: expected an object, got [1,2]"},
-        BadAsset{"UnknownType", "nope.json", R"({"$type": "Nope"})", "nope.json: /$type: unknown asset type 'Nope'"},
-        BadAsset{"AbstractType", "abstract.json", R"({"$type": "Asset"})", "abstract.json: /$type: 'Asset' cannot be created from a file"},
-        BadAsset{"UnknownField", "field.json", R"({"$type": "WeaponConfig", "_damag": 1})", "field.json: /_damag: WeaponConfig has no field '_damag'"},
+        BadAsset{"BrokenJson", "broken.json", "{\"$type\": \"WeaponConfig\",\n \"_damage\": }",
+                 "broken.json: invalid JSON: parse error at line 2"},
+        BadAsset{"NotAnObject", "list.json", "[1, 2]",
+                 "list.json: /: expected an object, got [1,2]"},
+        BadAsset{"UnknownType", "nope.json", R"({"$type": "Nope"})",
+                 "nope.json: /$type: unknown asset type 'Nope'"},
+        BadAsset{"AbstractType", "abstract.json", R"({"$type": "Asset"})",
+                 "abstract.json: /$type: 'Asset' cannot be created from a file"},
+        BadAsset{"UnknownField", "field.json", R"({"$type": "WeaponConfig", "_damag": 1})",
+                 "field.json: /_damag: WeaponConfig has no field '_damag'"},
         BadAsset{"WrongValue", "value.json", R"({"$type": "WeaponConfig", "_damage": "high"})",
-                 "value.json: /_damage: expected an integer from -2147483648 to 2147483647, got \"high\""},
-        BadAsset{"ObjectReference", "ref.json", R"({"$type": "WeaponConfig", "_next": [{"ref": "Hero"}]})",
+                 "value.json: /_damage: expected an integer from -2147483648 to 2147483647, got "
+                 "\"high\""},
+        BadAsset{"ObjectReference", "ref.json",
+                 R"({"$type": "WeaponConfig", "_next": [{"ref": "Hero"}]})",
                  "ref.json: /_next/0: expected an asset path or {\"asset\": \"path\"}"},
-        BadAsset{"MissingReferencedAsset", "dangling.json", R"({"$type": "WeaponConfig", "_next": ["gone.json"]})",
+        BadAsset{"MissingReferencedAsset", "dangling.json",
+                 R"({"$type": "WeaponConfig", "_next": ["gone.json"]})",
                  "dangling.json: /_next/0: gone.json: no such file"},
         BadAsset{"NoLoaderForTheExtension", "pic.png", "", "pic.png: no loader for '.png' files"}),
     testing::PrintToStringParamName());
@@ -161,7 +175,9 @@ TEST_F(AssetsTest, AnAssetThatRejectsItsContentIsNotLoaded) {
 }
 
 TEST_F(AssetsTest, CommentsAreAllowedInContentJson) {
-    content.Write("c.json", "// damage of the first level\n{\"$type\": \"WeaponConfig\", /* inline */ \"_damage\": 3}");
+    content.Write(
+        "c.json",
+        "// damage of the first level\n{\"$type\": \"WeaponConfig\", /* inline */ \"_damage\": 3}");
     auto* a = Assets::Load<WeaponConfig>("c.json");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->_damage, 3);

@@ -115,7 +115,8 @@ TEST_F(AudioSourceTest, ContentFieldsReadByName) {
     reflect::ReadContext ctx("scenes/Test.json");
     auto json = reflect::Json::parse(R"({"clip": "audio/music_loop.ogg", "volume": 0.4,
                                          "loop": true, "mute": true, "playOnAwake": true})");
-    ASSERT_TRUE(reflect::ReadFields(reflect::Registry::Get<AudioSource>(), s, json, ctx)) << ctx.Error();
+    ASSERT_TRUE(reflect::ReadFields(reflect::Registry::Get<AudioSource>(), s, json, ctx))
+        << ctx.Error();
     world.ActivateTree(o);
     ASSERT_NE(s->Clip(), nullptr);
     EXPECT_EQ(s->Clip()->Name(), "music_loop");

@@ -27,7 +27,8 @@ std::vector<float> Render(Mixer& m, int frames) {
 
 float LargestStep(const std::vector<float>& stereo) {
     float step = 0;
-    for (size_t i = 2; i < stereo.size(); i += 2) step = std::max(step, std::abs(stereo[i] - stereo[i - 2]));
+    for (size_t i = 2; i < stereo.size(); i += 2)
+        step = std::max(step, std::abs(stereo[i] - stereo[i - 2]));
     return step;
 }
 
@@ -48,7 +49,8 @@ TEST(MixerTest, StartAndStopRampInsteadOfJumping) {
 
 TEST(MixerTest, VoicesSumUnderTheMasterVolume) {
     Mixer m(RATE);
-    for (uint32_t owner = 1; owner <= 4; ++owner) ASSERT_TRUE(m.Start(owner, Constant(0.1f, 1), 1, false));
+    for (uint32_t owner = 1; owner <= 4; ++owner)
+        ASSERT_TRUE(m.Start(owner, Constant(0.1f, 1), 1, false));
     m.SetOwnerGain(4, 0); // as a muted source
     auto full = Render(m, 4 * FADE_FRAMES);
     EXPECT_NEAR(full.back(), 0.3f, 1e-5f);

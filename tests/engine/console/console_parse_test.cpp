@@ -30,7 +30,8 @@ const ParseCase PARSE_CASES[] = {
     {"t.args 1 1 true \"\"", nullptr, 1, 1.f, true, ""},
     {"t.args x 1 true s", "t.args: bad argument 1 'x': expected a whole number"},
     {"t.args 1.5 1 true s", "bad argument 1 '1.5': expected a whole number"},
-    {"t.args 99999999999 1 true s", "bad argument 1 '99999999999': expected a whole number from -2147483648 to 2147483647"},
+    {"t.args 99999999999 1 true s",
+     "bad argument 1 '99999999999': expected a whole number from -2147483648 to 2147483647"},
     {"t.args 1 1.5x true s", "t.args: bad argument 2 '1.5x': expected a number"},
     {"t.args 1 nan true s", "bad argument 2 'nan': expected a number"},
     {"t.args 1 1e99 true s", "bad argument 2 '1e99': expected a number"},
@@ -48,13 +49,14 @@ TEST_P(ConsoleParseTest, ArgumentsAreParsedOrTheCommandIsNotRun) {
     int calls = 0;
     ParseCase got{};
     std::string text;
-    Console::Register("t.args", "four typed arguments", [&](int i, float f, bool b, const std::string& s) {
-        ++calls;
-        got.i = i;
-        got.f = f;
-        got.b = b;
-        text = s;
-    });
+    Console::Register("t.args", "four typed arguments",
+                      [&](int i, float f, bool b, const std::string& s) {
+                          ++calls;
+                          got.i = i;
+                          got.f = f;
+                          got.b = b;
+                          text = s;
+                      });
     EXPECT_EQ(Console::Execute(c.line), c.error == nullptr);
     if (!c.error) {
         EXPECT_EQ(calls, 1);
@@ -76,7 +78,8 @@ TEST_F(ConsoleTest, ABadArgumentErrorShowsTheUsage) {
     Console::Register("t.pair", "two numbers", [](int, std::optional<int>) {});
     Console::Execute("t.pair one");
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_EQ(Errors()[0], "t.pair: bad argument 1 'one': expected a whole number; usage: t.pair <int> [int]");
+    EXPECT_EQ(Errors()[0],
+              "t.pair: bad argument 1 'one': expected a whole number; usage: t.pair <int> [int]");
 }
 
 TEST_F(ConsoleTest, AnUnknownCommandIsReportedAndNothingRuns) {
@@ -123,7 +126,8 @@ protected:
             error = "no coin named '" + std::string(word) + "'";
             return false;
         });
-        Console::Register("coin.add", "adds to a coin's count", [](Coin* coin, int amount) { coin->count += amount; });
+        Console::Register("coin.add", "adds to a coin's count",
+                          [](Coin* coin, int amount) { coin->count += amount; });
     }
     std::deque<Coin> coins;
 };
@@ -139,7 +143,8 @@ TEST_F(CustomParserTest, AWordThatNamesNothingFailsWithTheParsersReason) {
     EXPECT_FALSE(Console::Execute("coin.add Gem 5"));
     EXPECT_EQ(coins[0].count + coins[1].count, 0);
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_EQ(Errors()[0], "coin.add: bad argument 1 'Gem': no coin named 'Gem'; usage: coin.add <Coin> <int>");
+    EXPECT_EQ(Errors()[0],
+              "coin.add: bad argument 1 'Gem': no coin named 'Gem'; usage: coin.add <Coin> <int>");
 }
 
 TEST_F(CustomParserTest, ATypeWithoutAParserIsReported) {
@@ -148,7 +153,8 @@ TEST_F(CustomParserTest, ATypeWithoutAParserIsReported) {
     EXPECT_FALSE(Console::Execute("gem.cut ruby"));
     EXPECT_EQ(calls, 0);
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_NE(Errors()[0].find("gem.cut: bad argument 1 'ruby': no parser is registered for Gem"), std::string::npos);
+    EXPECT_NE(Errors()[0].find("gem.cut: bad argument 1 'ruby': no parser is registered for Gem"),
+              std::string::npos);
 }
 
 TEST_F(CustomParserTest, ResultsAreLogged) {
@@ -156,7 +162,8 @@ TEST_F(CustomParserTest, ResultsAreLogged) {
     Console::Register("t.flag", "", [] { return true; });
     Console::Register("coin.get", "", [](Coin* coin) { return coin; });
     Console::Register("coin.none", "", []() -> Coin* { return nullptr; });
-    for (const char* line : {"t.twice 4", "t.flag", "coin.get 1", "coin.none"}) EXPECT_TRUE(Console::Execute(line));
+    for (const char* line : {"t.twice 4", "t.flag", "coin.get 1", "coin.none"})
+        EXPECT_TRUE(Console::Execute(line));
     EXPECT_EQ(Output(), (std::vector<std::string>{"8", "true", "Silver", "none"}));
 }
 
@@ -167,7 +174,8 @@ TEST_F(ConsoleTest, AFailingCommandIsReportedAndTheConsoleGoesOn) {
     EXPECT_FALSE(Console::Execute("t.fail"));
     EXPECT_FALSE(Console::Execute("t.crash"));
     EXPECT_TRUE(Console::Execute("t.ok"));
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"t.fail: member 'x' not found", "t.crash: vector index"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{"t.fail: member 'x' not found", "t.crash: vector index"}));
 }
 
 TEST_F(ConsoleTest, NamesAreCheckedAndANewRegistrationReplacesTheOld) {
@@ -196,10 +204,11 @@ TEST_F(ConsoleTest, CommandsAndRecentOutputFeedTheOverlay) {
     std::vector<std::string> names;
     for (auto& c : commands) names.push_back(c.name);
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
-    for (const char* name : {"help", "quit", "wait", "scene.list", "obj.find", "obj.list", "prefs.get", "prefs.keys",
-                             "t.twice"})
+    for (const char* name : {"help", "quit", "wait", "scene.list", "obj.find", "obj.list",
+                             "prefs.get", "prefs.keys", "t.twice"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
-    auto twice = std::find_if(commands.begin(), commands.end(), [](auto& c) { return c.name == "t.twice"; });
+    auto twice =
+        std::find_if(commands.begin(), commands.end(), [](auto& c) { return c.name == "t.twice"; });
     ASSERT_NE(twice, commands.end());
     EXPECT_EQ(twice->usage, "<int>");
     EXPECT_EQ(twice->help, "doubles a number");

@@ -14,7 +14,8 @@ class ConsoleScriptTest : public ConsoleTest {
 protected:
     ConsoleScriptTest() {
         Console::AttachTo(world);
-        Console::Register("t.mark", "notes the frame it runs in", [this] { marks.push_back(Time::FrameCount()); });
+        Console::Register("t.mark", "notes the frame it runs in",
+                          [this] { marks.push_back(Time::FrameCount()); });
     }
     std::vector<int64_t> marks;
 };
@@ -62,8 +63,10 @@ TEST_P(QuitTest, RequestsTheExitCodeOrReportsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, QuitTest,
                          ::testing::Values(QuitCase{"quit", true, 0}, QuitCase{"quit 3", true, 3},
-                                           QuitCase{"quit 255", true, 255}, QuitCase{"quit 256", false, 0},
-                                           QuitCase{"quit -1", false, 0}, QuitCase{"quit soon", false, 0}));
+                                           QuitCase{"quit 255", true, 255},
+                                           QuitCase{"quit 256", false, 0},
+                                           QuitCase{"quit -1", false, 0},
+                                           QuitCase{"quit soon", false, 0}));
 
 TEST_F(ConsoleScriptTest, AQuitRequestStopsTheScript) {
     Console::Enqueue("t.mark; quit 2; t.mark");
@@ -93,7 +96,9 @@ public:
         CloseWrite();
         close(fds[0]);
     }
-    void Write(const std::string& text) { ASSERT_EQ(write(fds[1], text.data(), text.size()), ssize_t(text.size())); }
+    void Write(const std::string& text) {
+        ASSERT_EQ(write(fds[1], text.data(), text.size()), ssize_t(text.size()));
+    }
     void CloseWrite() {
         if (fds[1] >= 0) close(fds[1]);
         fds[1] = -1;
@@ -108,7 +113,8 @@ TEST_F(ConsoleScriptTest, LinesFromTheInputRunInTheFramesUntilItEnds) {
     Pipe input;
     ConsoleInput reader(input.ReadEnd());
     input.Write("t.mark\nt.mark; wait 0.2; t.ma");
-    input.Write("rk\r\n\nt.mark"); // a line split over writes, a CR LF, an empty line, no last line end
+    input.Write(
+        "rk\r\n\nt.mark"); // a line split over writes, a CR LF, an empty line, no last line end
     input.CloseWrite();
     ASSERT_TRUE(RunFramesUntil(world, [&] { return !reader.IsOpen(); }));
     ASSERT_TRUE(RunFramesUntil(world, [&] { return marks.size() == 4; }));

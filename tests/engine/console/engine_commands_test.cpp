@@ -12,16 +12,21 @@ TEST_F(ConsoleTest, HelpListsEveryCommandWithItsUsageAndHelp) {
     Console::Execute("help");
     Lines out = Output();
     EXPECT_EQ(out.size(), Console::Commands().size());
-    EXPECT_NE(std::find(out.begin(), out.end(), "meta.currency.add <string> <int> - adds to a currency"), out.end());
-    EXPECT_NE(std::find(out.begin(), out.end(), "quit [int] - ends the run with the exit code (0 if left out)"),
+    EXPECT_NE(
+        std::find(out.begin(), out.end(), "meta.currency.add <string> <int> - adds to a currency"),
+        out.end());
+    EXPECT_NE(std::find(out.begin(), out.end(),
+                        "quit [int] - ends the run with the exit code (0 if left out)"),
               out.end());
 
     log.Clear();
     Console::Execute("help Prefs.");
-    EXPECT_EQ(Output(), (Lines{"prefs.get <string> - shows the kind and value of a preferences entry",
-                               "prefs.keys - lists every key in the preferences store",
-                               "prefs.set <string> <text...> - writes a preferences entry (an integer, a float "
-                               "or a string, by the value's text)"}));
+    EXPECT_EQ(
+        Output(),
+        (Lines{"prefs.get <string> - shows the kind and value of a preferences entry",
+               "prefs.keys - lists every key in the preferences store",
+               "prefs.set <string> <text...> - writes a preferences entry (an integer, a float "
+               "or a string, by the value's text)"}));
 }
 
 TEST_F(ConsoleTest, SceneListShowsLoadedScenesInLoadOrderWithTheActiveOneMarked) {
@@ -49,8 +54,9 @@ TEST_F(ConsoleTest, ObjFindShowsActiveFlagsAndComponentTypes) {
     Console::Execute("obj.find Level/Hero/RightHand");
     hero->SetActive(false);
     Console::Execute("obj.find \"Hero/RightHand\"");
-    EXPECT_EQ(Output(), (Lines{"Level/Hero/RightHand: active true (self true), components: Transform, Marker",
-                               "Hero/RightHand: active false (self true), components: Transform, Marker"}));
+    EXPECT_EQ(Output(),
+              (Lines{"Level/Hero/RightHand: active true (self true), components: Transform, Marker",
+                     "Hero/RightHand: active false (self true), components: Transform, Marker"}));
 
     EXPECT_FALSE(Console::Execute("obj.find Level/Hero/LeftHand"));
     EXPECT_EQ(Errors(), Lines{"obj.find: no object at 'Level/Hero/LeftHand'"});
@@ -65,12 +71,12 @@ TEST_F(ConsoleTest, ObjListShowsRootsOfScenesAndChildrenOfObjects) {
     world.CreateObject("RightHand", &hero->transform(), level);
     world.CreateObject("Path", nullptr, level);
     world.CreateObject("Light", nullptr, world.CreateScene("Empty"))->SetActive(false);
-    for (const char* line : {"obj.list", "obj.list Level", "obj.list Level/Hero", "obj.list Hero/RightHand"})
+    for (const char* line :
+         {"obj.list", "obj.list Level", "obj.list Level/Hero", "obj.list Hero/RightHand"})
         Console::Execute(line);
     EXPECT_EQ(Output(), (Lines{"UI/Canvas", "Level/Hero", "Level/Path", "Empty/Light (inactive)",
-                               "Level/Hero", "Level/Path",
-                               "Level/Hero/LeftHand (inactive)", "Level/Hero/RightHand",
-                               "no objects"}));
+                               "Level/Hero", "Level/Path", "Level/Hero/LeftHand (inactive)",
+                               "Level/Hero/RightHand", "no objects"}));
     EXPECT_FALSE(Console::Execute("obj.list Nowhere"));
     EXPECT_EQ(Errors(), Lines{"obj.list: no scene or object at 'Nowhere'"});
 }
@@ -85,15 +91,18 @@ TEST_F(ConsoleTest, PrefsCommandsShowKindsValuesAndKeys) {
     for (const char* key : {"Level", "Volume", "Name", "Empty", "Missing"})
         Console::Execute(std::string("prefs.get ") + key);
     Console::Execute("prefs.keys");
-    EXPECT_EQ(Output(), (Lines{"no keys", "Level: int 3", "Volume: float 0.75", "Name: string \"Hero \"One\"\"",
-                               "Empty: string \"\"", "Missing: absent", "Empty", "Level", "Name", "Volume"}));
+    EXPECT_EQ(Output(), (Lines{"no keys", "Level: int 3", "Volume: float 0.75",
+                               "Name: string \"Hero \"One\"\"", "Empty: string \"\"",
+                               "Missing: absent", "Empty", "Level", "Name", "Volume"}));
     EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(ConsoleTest, PrefsSetChoosesTheKindFromTheValuesText) {
-    for (const char* line : {"prefs.set a 42", "prefs.set b -0.5", "prefs.set c hello world", "prefs.set d 99999999999"})
+    for (const char* line : {"prefs.set a 42", "prefs.set b -0.5", "prefs.set c hello world",
+                             "prefs.set d 99999999999"})
         Console::Execute(line);
-    EXPECT_EQ(Output(), (Lines{"a: int 42", "b: float -0.5", "c: string \"hello world\"", "d: float 100000000000"}));
+    EXPECT_EQ(Output(), (Lines{"a: int 42", "b: float -0.5", "c: string \"hello world\"",
+                               "d: float 100000000000"}));
     EXPECT_EQ(Prefs::GetInt("a"), 42);
 }
 

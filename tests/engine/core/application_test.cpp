@@ -45,9 +45,12 @@ TEST_F(ApplicationTest, QuitKeepsTheExitCodeUntilReset) {
 
 TEST_F(ApplicationTest, StartupHooksRunByPhaseInRegistrationOrder) {
     std::vector<std::string> calls;
-    Application::AddStartupHook(Application::StartupPhase::AfterFirstScene, [&] { calls.push_back("after"); });
-    Application::AddStartupHook(Application::StartupPhase::BeforeFirstScene, [&] { calls.push_back("before 1"); });
-    Application::AddStartupHook(Application::StartupPhase::BeforeFirstScene, [&] { calls.push_back("before 2"); });
+    Application::AddStartupHook(Application::StartupPhase::AfterFirstScene,
+                                [&] { calls.push_back("after"); });
+    Application::AddStartupHook(Application::StartupPhase::BeforeFirstScene,
+                                [&] { calls.push_back("before 1"); });
+    Application::AddStartupHook(Application::StartupPhase::BeforeFirstScene,
+                                [&] { calls.push_back("before 2"); });
     Application::RunStartupHooks(Application::StartupPhase::BeforeFirstScene);
     EXPECT_EQ(calls, (std::vector<std::string>{"before 1", "before 2"}));
     Application::RunStartupHooks(Application::StartupPhase::AfterFirstScene);

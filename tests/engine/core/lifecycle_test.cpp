@@ -213,7 +213,8 @@ TEST_F(LifecycleTest, HooksAddedOrRemovedByAHookLeaveThatFramesOthersAlone) {
         world.AddHook(Phase::Input, [&] { calls.push_back("input"); });
         world.RemoveHook(late);
     });
-    late = world.AddHook(Phase::Render, [&] { calls.push_back("removed"); }, 10);
+    late = world.AddHook(
+        Phase::Render, [&] { calls.push_back("removed"); }, 10);
     world.Frame();
     EXPECT_EQ(calls, (std::vector<std::string>{"render"}));
     calls.clear();

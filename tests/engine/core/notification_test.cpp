@@ -52,8 +52,8 @@ TEST(Signal, ChangesDuringARaiseApplyFromTheNextRaise) {
     Delegate<void()> second = [&] { calls.push_back('b'); };
     s += [&] {
         calls.push_back('a');
-        s -= second;                          // removed before its turn: not called
-        s += [&] { calls.push_back('c'); };   // added during the raise: next time
+        s -= second;                        // removed before its turn: not called
+        s += [&] { calls.push_back('c'); }; // added during the raise: next time
     };
     s += second;
     s.Raise();

@@ -21,8 +21,9 @@ TEST(KeyNames, NamesReadBackAsTheirKeys) {
 TEST(InputBindingsParse, ReadsButtonsInOrder) {
     InputBindings b;
     std::string error;
-    ASSERT_TRUE(InputBindings::Parse(R"({"buttons": {"Fire 1": ["mouse 0", "space"], "Cancel": ["escape"]}})",
-                                     "input.json", b, error))
+    ASSERT_TRUE(InputBindings::Parse(
+        R"({"buttons": {"Fire 1": ["mouse 0", "space"], "Cancel": ["escape"]}})", "input.json", b,
+        error))
         << error;
     ASSERT_NE(b.Find("Cancel"), nullptr);
     EXPECT_EQ(b.Find("Cancel")->keys, std::vector<KeyCode>{KeyCode::Escape});
@@ -39,7 +40,8 @@ TEST(InputBindingsParse, FaultsSayWhereAndLeaveTheBindingsAlone) {
         {"{not json", "input.json: not valid JSON"},
         {R"({"keys": {}})", "input.json: /buttons"},
         {R"({"buttons": {"Fire 1": "space"}})", "input.json: /buttons/Fire 1: expected a list"},
-        {R"({"buttons": {"Fire 1": ["space", "spcae"]}})", "input.json: /buttons/Fire 1/1: expected a key name"},
+        {R"({"buttons": {"Fire 1": ["space", "spcae"]}})",
+         "input.json: /buttons/Fire 1/1: expected a key name"},
         {R"({"buttons": {"Fire 1": [3]}})", "input.json: /buttons/Fire 1/0"},
     };
     for (const Case& c : cases) {

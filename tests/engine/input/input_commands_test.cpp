@@ -48,7 +48,8 @@ TEST_F(InputCommandsTest, TapAndDragMoveThePointerInReferenceUnits) {
 
 TEST_F(InputCommandsTest, BadArgumentsAreRefusedAndNothingIsQueued) {
     LogCapture log;
-    for (const char* line : {"input.tap 10", "input.tap a b", "input.drag 0 0 1 1 -2", "input.tap nan 3"})
+    for (const char* line :
+         {"input.tap 10", "input.tap a b", "input.drag 0 0 1 1 -2", "input.tap nan 3"})
         EXPECT_FALSE(Console::Execute(line)) << line;
     EXPECT_TRUE(ScriptedInput::Of(world).IsIdle());
     EXPECT_TRUE(log.Contains("0 or more"));

@@ -23,8 +23,8 @@ protected:
 
     FrameSeen Step() {
         world.Frame();
-        return FrameSeen{Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
-                         Input::MousePosition()};
+        return FrameSeen{Input::GetMouseButtonDown(0), Input::GetMouseButton(0),
+                         Input::GetMouseButtonUp(0), Input::MousePosition()};
     }
 
     World world;
@@ -57,7 +57,8 @@ TEST_F(ScriptedInputTest, DragMovesOverItsDurationAndReleasesTheFrameAfterArrivi
     std::vector<FrameSeen> moves;
     for (FrameSeen f = Step(); f.held; f = Step()) moves.push_back(f);
     ASSERT_EQ(moves.size(), 30u);
-    for (size_t i = 1; i < moves.size(); ++i) EXPECT_GT(moves[i].position.x, moves[i - 1].position.x);
+    for (size_t i = 1; i < moves.size(); ++i)
+        EXPECT_GT(moves[i].position.x, moves[i - 1].position.x);
     EXPECT_NEAR(moves[14].position.x, 270.f, 1e-2f) << "half way after half the time";
     EXPECT_EQ(moves.back().position, Vec2(540, 50));
     EXPECT_TRUE(Input::GetMouseButtonUp(0));

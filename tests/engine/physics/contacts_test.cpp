@@ -35,10 +35,11 @@ TEST_F(TriggerTest, OneEnterStaysEachStepOneExitWhenTheBodyLeaves) {
     Steps(3);
     PlaceBall(Vec3(5, 0, 0));
     Steps(2);
-    std::vector<std::string> expected{"TriggerEnter:Ball", "TriggerStay:Ball", "TriggerStay:Ball", "TriggerExit:Ball"};
+    std::vector<std::string> expected{"TriggerEnter:Ball", "TriggerStay:Ball", "TriggerStay:Ball",
+                                      "TriggerExit:Ball"};
     EXPECT_EQ(handLog->events, expected);
-    EXPECT_EQ(ballLog->events, (std::vector<std::string>{"TriggerEnter:Hand", "TriggerStay:Hand", "TriggerStay:Hand",
-                                                         "TriggerExit:Hand"}));
+    EXPECT_EQ(ballLog->events, (std::vector<std::string>{"TriggerEnter:Hand", "TriggerStay:Hand",
+                                                         "TriggerStay:Hand", "TriggerExit:Hand"}));
     // The trigger is part of the unit's body: the body's object hears it too.
     EXPECT_EQ(unitLog->events, expected);
 }

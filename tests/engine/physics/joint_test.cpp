@@ -19,8 +19,8 @@ protected:
         capsule->SetHeight(length);
         return body;
     }
-    CharacterJoint* Join(Rigidbody* child, Rigidbody* parent, const Vec3& anchor, float lowTwist, float highTwist,
-                         float swing) {
+    CharacterJoint* Join(Rigidbody* child, Rigidbody* parent, const Vec3& anchor, float lowTwist,
+                         float highTwist, float swing) {
         auto* joint = child->gameObject().AddComponent<CharacterJoint>();
         joint->SetConnectedBody(parent);
         joint->SetAnchor(anchor);
@@ -47,7 +47,8 @@ TEST_F(JointTest, AFiveBoneChainFallsSettlesAndHoldsTogether) {
         Steps(1);
         for (Rigidbody* b : bones) highest = std::max(highest, b->transform().Position().y);
         bool settled = true;
-        for (Rigidbody* b : bones) settled = settled && b->Speed() < 0.1f && glm::length(b->AngularVelocity()) < 0.5f;
+        for (Rigidbody* b : bones)
+            settled = settled && b->Speed() < 0.1f && glm::length(b->AngularVelocity()) < 0.5f;
         if (step > 50 && settled) break;
     }
     EXPECT_LT(step, 400) << "the chain never settled";
@@ -84,7 +85,6 @@ struct TwistCase {
 };
 void PrintTo(const TwistCase& c, std::ostream* os) { *os << c.name; }
 
-
 class TwistLimitTest : public JointTest, public ::testing::WithParamInterface<TwistCase> {};
 
 TEST_P(TwistLimitTest, StopsAtTheLimitOnItsSide) {
@@ -104,7 +104,8 @@ TEST_P(TwistLimitTest, StopsAtTheLimitOnItsSide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, TwistLimitTest,
-                         ::testing::Values(TwistCase{"Positive", 3, 60}, TwistCase{"Negative", -3, -10}),
+                         ::testing::Values(TwistCase{"Positive", 3, 60},
+                                           TwistCase{"Negative", -3, -10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JointTest, AJointWithoutARigidbodyOnItsObjectSaysSo) {

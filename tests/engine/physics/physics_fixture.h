@@ -31,7 +31,9 @@ public:
     void OnCollisionExit(const Collision& c) override { AddCollision("CollisionExit", c); }
 
 private:
-    void Add(const std::string& kind, Collider& other) { events.push_back(kind + ":" + other.gameObject().Name()); }
+    void Add(const std::string& kind, Collider& other) {
+        events.push_back(kind + ":" + other.gameObject().Name());
+    }
     void AddCollision(const std::string& kind, const Collision& c) {
         events.push_back(kind + ":" + c.gameObject().Name());
         collisions.push_back(c);
@@ -41,11 +43,14 @@ private:
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    PhysicsTest() : world(std::make_unique<VirtualClock>(0.02)) { world.GetTime().fixedDeltaTime = 0.02f; }
+    PhysicsTest() : world(std::make_unique<VirtualClock>(0.02)) {
+        world.GetTime().fixedDeltaTime = 0.02f;
+    }
 
     PhysicsWorld& Physics() { return world.GetService<PhysicsWorld>(); }
 
-    GameObject* Object(const std::string& name, const Vec3& position, GameObject* parent = nullptr) {
+    GameObject* Object(const std::string& name, const Vec3& position,
+                       GameObject* parent = nullptr) {
         GameObject* o = world.CreateObject(name, parent ? &parent->transform() : nullptr);
         o->transform().SetPosition(position);
         return o;

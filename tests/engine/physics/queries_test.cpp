@@ -13,7 +13,8 @@ protected:
     // Names of the hit objects with their distances, in hit order.
     std::vector<std::pair<std::string, float>> Found(int count) const {
         std::vector<std::pair<std::string, float>> found;
-        for (int i = 0; i < count; ++i) found.emplace_back(hits[i].collider->gameObject().Name(), hits[i].distance);
+        for (int i = 0; i < count; ++i)
+            found.emplace_back(hits[i].collider->gameObject().Name(), hits[i].distance);
         return found;
     }
     const RaycastHit* HitOn(int count, const std::string& name) const {
@@ -31,11 +32,10 @@ struct UpwardCast {
 };
 void PrintTo(const UpwardCast& c, std::ostream* os) { *os << c.name; }
 
-
 class UpwardCastTest : public QueriesTest, public ::testing::WithParamInterface<UpwardCast> {};
 
 TEST_P(UpwardCastTest, FindsStartOverlapAndFarAboveButNotBeside) {
-    Box(Object("Inside", Vec3(0.3f, 0, 0)), Vec3(0.2f));     // within the start shape (reach 1)
+    Box(Object("Inside", Vec3(0.3f, 0, 0)), Vec3(0.2f));    // within the start shape (reach 1)
     Box(Object("FarAbove", Vec3(0.5f, 40, 0.2f)), Vec3(1)); // over the shape's circle
     Box(Object("Beside", Vec3(3, 5, 0)), Vec3(1));          // outside the swept column
     Box(Object("Below", Vec3(0, -5, 0)), Vec3(1));          // behind the start
@@ -53,21 +53,24 @@ TEST_P(UpwardCastTest, FindsStartOverlapAndFarAboveButNotBeside) {
     EXPECT_EQ(above->transform, &above->collider->transform());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, UpwardCastTest,
-    ::testing::Values(UpwardCast{"sphere",
-                                 [](PhysicsWorld& p, std::span<RaycastHit> h) {
-                                     return p.SphereCastAll(Vec3(0), 1, Vec3(0, 1, 0), h);
-                                 }},
-                      UpwardCast{"box", [](PhysicsWorld& p, std::span<RaycastHit> h) {
-                                     return p.BoxCastAll(Vec3(0), Vec3(1), Vec3(0, 1, 0), h);
-                                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, UpwardCastTest,
+                         ::testing::Values(UpwardCast{"sphere",
+                                                      [](PhysicsWorld& p, std::span<RaycastHit> h) {
+                                                          return p.SphereCastAll(Vec3(0), 1,
+                                                                                 Vec3(0, 1, 0), h);
+                                                      }},
+                                           UpwardCast{"box",
+                                                      [](PhysicsWorld& p, std::span<RaycastHit> h) {
+                                                          return p.BoxCastAll(Vec3(0), Vec3(1),
+                                                                              Vec3(0, 1, 0), h);
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueriesTest, LimitedCastStopsAtItsLength) {
     Box(Object("Near", Vec3(0, 5, 0)), Vec3(1));
     Box(Object("Far", Vec3(0, 50, 0)), Vec3(1));
-    int count = Physics().SphereCastAll(Vec3(0), 0.5f, Vec3(0, 2, 0), hits, 10); // any length of direction
+    int count =
+        Physics().SphereCastAll(Vec3(0), 0.5f, Vec3(0, 2, 0), hits, 10); // any length of direction
     ASSERT_EQ(count, 1);
     EXPECT_EQ(hits[0].collider->gameObject().Name(), "Near");
     EXPECT_NEAR(hits[0].distance, 4.f, 0.05f);
@@ -105,16 +108,18 @@ TEST_F(QueriesTest, TriggersAndIgnoreRaycastLayerFollowTheQuerySettings) {
     Box(ignored, Vec3(1));
 
     EXPECT_EQ(Physics().SphereCastAll(Vec3(0), 0.2f, Vec3(0, 1, 0), hits), 1);
-    EXPECT_EQ(Physics().SphereCastAll(Vec3(0), 0.2f, Vec3(0, 1, 0), hits, PhysicsWorld::INFINITE_DISTANCE,
-                                      PhysicsWorld::DEFAULT_RAYCAST_LAYERS, QueryTriggerInteraction::Ignore),
+    EXPECT_EQ(Physics().SphereCastAll(
+                  Vec3(0), 0.2f, Vec3(0, 1, 0), hits, PhysicsWorld::INFINITE_DISTANCE,
+                  PhysicsWorld::DEFAULT_RAYCAST_LAYERS, QueryTriggerInteraction::Ignore),
               0);
-    EXPECT_EQ(Physics().SphereCastAll(Vec3(0), 0.2f, Vec3(0, 1, 0), hits, PhysicsWorld::INFINITE_DISTANCE,
-                                      PhysicsWorld::ALL_LAYERS),
+    EXPECT_EQ(Physics().SphereCastAll(Vec3(0), 0.2f, Vec3(0, 1, 0), hits,
+                                      PhysicsWorld::INFINITE_DISTANCE, PhysicsWorld::ALL_LAYERS),
               2);
 }
 
 TEST_F(QueriesTest, AFullBufferKeepsTheFirstHits) {
-    for (int i = 0; i < 5; ++i) Box(Object("Box" + std::to_string(i), Vec3(0, 3.f + 3 * i, 0)), Vec3(1));
+    for (int i = 0; i < 5; ++i)
+        Box(Object("Box" + std::to_string(i), Vec3(0, 3.f + 3 * i, 0)), Vec3(1));
     EXPECT_EQ(Physics().SphereCastAll(Vec3(0), 0.2f, Vec3(0, 1, 0), std::span(hits.data(), 3)), 3);
     EXPECT_EQ(Physics().SphereCastAll(Vec3(0), 0.2f, Vec3(0, 1, 0), std::span(hits.data(), 0)), 0);
 }

@@ -47,7 +47,6 @@ struct Push {
 };
 void PrintTo(const Push& c, std::ostream* os) { *os << c.name; }
 
-
 class PushTest : public RigidbodyTest, public ::testing::WithParamInterface<Push> {};
 
 TEST_P(PushTest, GivesTheExpectedVelocityChange) {
@@ -67,10 +66,11 @@ TEST_P(PushTest, GivesTheExpectedVelocityChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, PushTest,
-    ::testing::Values(Push{"Impulse", ForceMode::Impulse, Vec3(6, 0, -2), Vec3(3, 0, -1)},
-                      Push{"VelocityChange", ForceMode::VelocityChange, Vec3(6, 0, 0), Vec3(6, 0, 0)},
-                      Push{"Force", ForceMode::Force, Vec3(100, 0, 0), Vec3(1, 0, 0)},       // 100 / 2 * 0.02
-                      Push{"Acceleration", ForceMode::Acceleration, Vec3(0, 50, 0), Vec3(0, 1, 0)}),
+    ::testing::Values(
+        Push{"Impulse", ForceMode::Impulse, Vec3(6, 0, -2), Vec3(3, 0, -1)},
+        Push{"VelocityChange", ForceMode::VelocityChange, Vec3(6, 0, 0), Vec3(6, 0, 0)},
+        Push{"Force", ForceMode::Force, Vec3(100, 0, 0), Vec3(1, 0, 0)}, // 100 / 2 * 0.02
+        Push{"Acceleration", ForceMode::Acceleration, Vec3(0, 50, 0), Vec3(0, 1, 0)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RigidbodyTest, ImpulseRightAfterLeavingKinematicCounts) {
@@ -100,7 +100,8 @@ TEST_F(RigidbodyTest, FrozenAxesDoNotMove) {
     GameObject* o = Object("Crate", Vec3(0, 10, 0));
     Rigidbody* body = Body(o);
     Box(o, Vec3(1));
-    body->SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+    body->SetConstraints(RigidbodyConstraints::FreezePositionY |
+                         RigidbodyConstraints::FreezeRotation);
     body->AddImpulse(Vec3(1, 1, 0));
     body->SetAngularVelocity(Vec3(0, 5, 0));
     Steps(10);
@@ -141,7 +142,8 @@ TEST_F(RigidbodyTest, CollidersBelongToTheNearestBodyAboveThem) {
     Steps(1);
     EXPECT_EQ(lidBox->AttachedRigidbody(), body);
     RaycastHit hit;
-    ASSERT_TRUE(Physics().Raycast(crate->transform().Position() + Vec3(0, 5, 0), Vec3(0, -1, 0), hit));
+    ASSERT_TRUE(
+        Physics().Raycast(crate->transform().Position() + Vec3(0, 5, 0), Vec3(0, -1, 0), hit));
     EXPECT_EQ(hit.collider, lidBox);
     EXPECT_EQ(hit.rigidbody, body);
 

@@ -52,7 +52,8 @@ TEST_F(SettingsTest, FaultyEntriesAreReportedAndSkipped) {
     EXPECT_EQ(LayerMask::NameToLayer("Sky"), -1);
     EXPECT_FALSE(PhysicsSettings::LayersCollide(6, 0));
     EXPECT_EQ(PhysicsSettings::Gravity(), Vec3(0, -9.81f, 0));
-    EXPECT_TRUE(log.Contains(path + ": \"layers\": \"Sky\": expected a layer number 0..31, got 40"));
+    EXPECT_TRUE(
+        log.Contains(path + ": \"layers\": \"Sky\": expected a layer number 0..31, got 40"));
     EXPECT_TRUE(log.Contains(path + ": \"ignoreCollisions\"/1: expected two named layers"));
     EXPECT_TRUE(log.Contains(path + ": \"gravity\": expected [x, y, z]"));
 }
@@ -79,12 +80,14 @@ TEST_F(SettingsTest, ComponentsReadTheirContentFields) {
     auto* joint = o->AddComponent<CharacterJoint>();
     reflect::ReadContext ctx("test.json");
     auto read = [&](Object& component, const char* text) {
-        return reflect::ReadFields(*reflect::Registry::Of(component), &component, Json::parse(text), ctx);
+        return reflect::ReadFields(*reflect::Registry::Of(component), &component, Json::parse(text),
+                                   ctx);
     };
     ASSERT_TRUE(read(*body, R"({"mass": 3.125, "drag": 0.5, "angularDrag": 0.1, "useGravity": false,
                                "isKinematic": true, "constraints": "FreezeRotation"})"))
         << ctx.Error();
-    ASSERT_TRUE(read(*capsule, R"({"center": [0, 1, 0], "radius": 0.3, "height": 1.8, "direction": 2,
+    ASSERT_TRUE(
+        read(*capsule, R"({"center": [0, 1, 0], "radius": 0.3, "height": 1.8, "direction": 2,
                                   "isTrigger": true})"))
         << ctx.Error();
     ASSERT_TRUE(read(*joint, R"({"anchor": [0, 0.5, 0], "axis": [0, 1, 0], "swingAxis": [1, 0, 0],
@@ -119,7 +122,8 @@ TEST_F(SettingsTest, LayerMasksReadAsNumbersOrLayerNames) {
     ASSERT_TRUE(reflect::Codec<LayerMask>::Read(Json::parse("-5"), mask, ctx));
     EXPECT_EQ(mask.value, PhysicsWorld::DEFAULT_RAYCAST_LAYERS);
     EXPECT_FALSE(reflect::Codec<LayerMask>::Read(Json::parse(R"(["Ground", "Lava"])"), mask, ctx));
-    EXPECT_NE(ctx.Error().find("/1: expected the name of a layer"), std::string::npos) << ctx.Error();
+    EXPECT_NE(ctx.Error().find("/1: expected the name of a layer"), std::string::npos)
+        << ctx.Error();
 }
 
 } // namespace

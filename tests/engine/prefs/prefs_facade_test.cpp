@@ -57,7 +57,8 @@ struct DataDirCase {
 };
 
 void PrintTo(const DataDirCase& c, std::ostream* os) {
-    *os << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
+    *os << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)")
+        << " HOME=" << (c.home ? c.home : "(unset)");
 }
 
 class DataDirTest : public ::testing::TestWithParam<DataDirCase> {
@@ -67,8 +68,10 @@ protected:
         return v ? std::optional<std::string>(v) : std::nullopt;
     }
     static void Set(const char* name, const std::optional<std::string>& value) {
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
     ~DataDirTest() override {
         Set("XDG_DATA_HOME", _xdg);
@@ -84,12 +87,13 @@ TEST_P(DataDirTest, FollowsTheXdgRules) {
     EXPECT_EQ(Prefs::DefaultDataDirectory(), std::filesystem::path(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataDirTest,
-                         ::testing::Values(DataDirCase{"/xdg", "/home/u", "/xdg/merge-arena"},
-                                           DataDirCase{nullptr, "/home/u", "/home/u/.local/share/merge-arena"},
-                                           DataDirCase{"", "/home/u", "/home/u/.local/share/merge-arena"},
-                                           DataDirCase{"relative", "/home/u", "/home/u/.local/share/merge-arena"},
-                                           DataDirCase{nullptr, nullptr, "merge-arena-data"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataDirTest,
+    ::testing::Values(DataDirCase{"/xdg", "/home/u", "/xdg/merge-arena"},
+                      DataDirCase{nullptr, "/home/u", "/home/u/.local/share/merge-arena"},
+                      DataDirCase{"", "/home/u", "/home/u/.local/share/merge-arena"},
+                      DataDirCase{"relative", "/home/u", "/home/u/.local/share/merge-arena"},
+                      DataDirCase{nullptr, nullptr, "merge-arena-data"}));
 
 } // namespace
 } // namespace engine

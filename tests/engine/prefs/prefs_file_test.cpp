@@ -84,7 +84,8 @@ void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
 void MakeTruncatedDatabase(const fs::path& file) {
     {
         auto store = PrefsStore::Open(file);
-        for (int i = 0; i < 2000; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < 2000; ++i)
+            store->SetString("key" + std::to_string(i), std::string(100, 'v'));
     }
     fs::resize_file(file, fs::file_size(file) / 2);
 }
@@ -101,7 +102,8 @@ const UnusableCase UNUSABLE_CASES[] = {
     {"FolderInTheWay", [](const fs::path& f) { fs::create_directory(f); }},
 };
 
-class UnusableFileTest : public PrefsFileTest, public ::testing::WithParamInterface<UnusableCase> {};
+class UnusableFileTest : public PrefsFileTest,
+                         public ::testing::WithParamInterface<UnusableCase> {};
 
 TEST_P(UnusableFileTest, IsReportedMovedAsideAndReplacedByAFreshStore) {
     GetParam().make(file);

@@ -38,12 +38,17 @@ TEST_P(PrefsStoreTest, ReadsReturnTheStoredValueOnlyForItsOwnKind) {
     const PrefValue stored[] = {int32_t(7), 2.5f, std::string("seven")};
     for (const PrefValue& value : stored) {
         store->DeleteAll();
-        std::visit([&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int32_t>) store->SetInt("key", v);
-            else if constexpr (std::is_same_v<T, float>) store->SetFloat("key", v);
-            else store->SetString("key", v);
-        }, value);
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int32_t>)
+                    store->SetInt("key", v);
+                else if constexpr (std::is_same_v<T, float>)
+                    store->SetFloat("key", v);
+                else
+                    store->SetString("key", v);
+            },
+            value);
         PrefsStore& s = Reopen();
         SCOPED_TRACE(std::string(KindName(KindOf(value))));
         EXPECT_TRUE(s.HasKey("key"));
@@ -106,19 +111,25 @@ TEST_P(PrefsStoreTest, DeleteAndRewriteInOneFrameKeepTheLastState) {
 }
 
 TEST_P(PrefsStoreTest, ValuesAndKeysRoundTripExactly) {
-    const int32_t ints[] = {0, -1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
-    const float floats[] = {0.1f, -0.f, std::numeric_limits<float>::max(),
+    const int32_t ints[] = {0, -1, std::numeric_limits<int32_t>::min(),
+                            std::numeric_limits<int32_t>::max()};
+    const float floats[] = {0.1f,
+                            -0.f,
+                            std::numeric_limits<float>::max(),
                             std::numeric_limits<float>::denorm_min(),
-                            -std::numeric_limits<float>::infinity(), 16777217.f};
+                            -std::numeric_limits<float>::infinity(),
+                            16777217.f};
     const std::string strings[] = {"", "Привет, мир", std::string("nul\0inside", 10),
                                    std::string(100000, 'x'), "quote ' and \" and ;"};
     for (size_t i = 0; i < std::size(ints); ++i) store->SetInt("int" + std::to_string(i), ints[i]);
-    for (size_t i = 0; i < std::size(floats); ++i) store->SetFloat("float" + std::to_string(i), floats[i]);
+    for (size_t i = 0; i < std::size(floats); ++i)
+        store->SetFloat("float" + std::to_string(i), floats[i]);
     for (size_t i = 0; i < std::size(strings); ++i) store->SetString(strings[i], strings[i]);
     store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
 
     PrefsStore& s = Reopen();
-    for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(s.GetInt("int" + std::to_string(i), 5), ints[i]);
+    for (size_t i = 0; i < std::size(ints); ++i)
+        EXPECT_EQ(s.GetInt("int" + std::to_string(i), 5), ints[i]);
     for (size_t i = 0; i < std::size(floats); ++i) {
         float read = s.GetFloat("float" + std::to_string(i), 5);
         EXPECT_EQ(read, floats[i]) << i;
@@ -128,7 +139,8 @@ TEST_P(PrefsStoreTest, ValuesAndKeysRoundTripExactly) {
     EXPECT_TRUE(std::isnan(s.GetFloat("nan")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backings, PrefsStoreTest, ::testing::Values(Backing::Memory, Backing::File),
+INSTANTIATE_TEST_SUITE_P(Backings, PrefsStoreTest,
+                         ::testing::Values(Backing::Memory, Backing::File),
                          ::testing::PrintToStringParamName());
 
 } // namespace

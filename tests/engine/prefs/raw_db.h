@@ -11,7 +11,8 @@ namespace engine::test {
 class RawDb {
 public:
     explicit RawDb(const std::filesystem::path& file) {
-        if (sqlite3_open(file.c_str(), &_db) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(_db));
+        if (sqlite3_open(file.c_str(), &_db) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(_db));
     }
     ~RawDb() { sqlite3_close(_db); }
     RawDb(const RawDb&) = delete;

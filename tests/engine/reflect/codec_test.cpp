@@ -27,7 +27,8 @@ TEST(Codec, ReadsEveryFieldKind) {
         "inners": [{"count": 1, "label": "a"}, {"count": 2}], "inner": {"label": "x"},
         "price": {"$type": "GemPrice", "gems": 3},
         "prices": [{"$type": "CoinPrice", "coins": 4}, null]
-    })", e);
+    })",
+                             e);
     ASSERT_EQ(error, "");
     EXPECT_TRUE(e.flag);
     EXPECT_EQ(e.i32, -7);
@@ -90,26 +91,38 @@ TEST_P(CodecErrors, NameTheLocationAndWhatWasExpected) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CodecErrors,
     testing::Values(
-        BadCase{"TextForAnInteger", R"({"i32": "abc"})", R"(/i32: expected an integer from -2147483648 to 2147483647, got "abc")"},
-        BadCase{"NegativeUnsigned", R"({"u32": -1})", "/u32: expected an integer from 0 to 4294967295, got -1"},
-        BadCase{"FractionForAnInteger", R"({"i32": 2.5})", "/i32: expected an integer from -2147483648 to 2147483647, got 2.5"},
-        BadCase{"IntegerOutOfRange", R"({"i32": 3000000000})", "/i32: expected an integer from -2147483648 to 2147483647, got 3000000000"},
+        BadCase{"TextForAnInteger", R"({"i32": "abc"})",
+                R"(/i32: expected an integer from -2147483648 to 2147483647, got "abc")"},
+        BadCase{"NegativeUnsigned", R"({"u32": -1})",
+                "/u32: expected an integer from 0 to 4294967295, got -1"},
+        BadCase{"FractionForAnInteger", R"({"i32": 2.5})",
+                "/i32: expected an integer from -2147483648 to 2147483647, got 2.5"},
+        BadCase{"IntegerOutOfRange", R"({"i32": 3000000000})",
+                "/i32: expected an integer from -2147483648 to 2147483647, got 3000000000"},
         BadCase{"NumberForABool", R"({"flag": 1})", "/flag: expected true or false, got 1"},
         BadCase{"TextForAFloat", R"({"f": "1"})", R"(/f: expected a number, got "1")"},
-        BadCase{"UnknownEnumConstant", R"({"kind": "Bow"})", R"(/kind: expected a constant of Kind (Axes, Sword, Wand), got "Bow")"},
+        BadCase{"UnknownEnumConstant", R"({"kind": "Bow"})",
+                R"(/kind: expected a constant of Kind (Axes, Sword, Wand), got "Bow")"},
         BadCase{"ShortVector", R"({"v3": [1, 2]})", "/v3: expected [x, y, z], got [1,2]"},
-        BadCase{"BadHexColour", R"({"color": "#12345"})",
-                R"x(/color: expected a colour [r, g, b], [r, g, b, a] or "#rrggbb(aa)", got "#12345")x"},
-        BadCase{"FractionInAVec2Int", R"({"cell": [1, 2.5]})", "/cell/1: expected an integer from -2147483648 to 2147483647, got 2.5"},
+        BadCase{
+            "BadHexColour", R"({"color": "#12345"})",
+            R"x(/color: expected a colour [r, g, b], [r, g, b, a] or "#rrggbb(aa)", got "#12345")x"},
+        BadCase{"FractionInAVec2Int", R"({"cell": [1, 2.5]})",
+                "/cell/1: expected an integer from -2147483648 to 2147483647, got 2.5"},
         BadCase{"WrongValueInAListOfRecords", R"({"inners": [{"count": 1}, {"count": "x"}]})",
                 R"(/inners/1/count: expected an integer from -2147483648 to 2147483647, got "x")"},
         BadCase{"NumberForAList", R"({"ints": 5})", "/ints: expected an array, got 5"},
         BadCase{"UnknownField", R"({"nope": 1})", "/nope: Everything has no field 'nope'"},
-        BadCase{"UnknownPolymorphicType", R"({"price": {"$type": "Nope"}})", "/price/$type: unknown type 'Nope'"},
-        BadCase{"TypeThatIsNotAPrice", R"({"price": {"$type": "Inner"}})", "/price/$type: 'Inner' is not a IPrice"},
-        BadCase{"PolymorphicWithoutType", R"({"price": {"coins": 3}})", R"(/price: expected "$type" naming a kind of IPrice)"},
-        BadCase{"UnknownFieldOfAPolymorphic", R"({"price": {"$type": "CoinPrice", "gems": 3}})", "/price/gems: CoinPrice has no field 'gems'"},
-        BadCase{"ReferenceKeyInARecord", R"({"inner": {"$ref": 1}})", "/inner/$ref: Inner has no field '$ref'"}),
+        BadCase{"UnknownPolymorphicType", R"({"price": {"$type": "Nope"}})",
+                "/price/$type: unknown type 'Nope'"},
+        BadCase{"TypeThatIsNotAPrice", R"({"price": {"$type": "Inner"}})",
+                "/price/$type: 'Inner' is not a IPrice"},
+        BadCase{"PolymorphicWithoutType", R"({"price": {"coins": 3}})",
+                R"(/price: expected "$type" naming a kind of IPrice)"},
+        BadCase{"UnknownFieldOfAPolymorphic", R"({"price": {"$type": "CoinPrice", "gems": 3}})",
+                "/price/gems: CoinPrice has no field 'gems'"},
+        BadCase{"ReferenceKeyInARecord", R"({"inner": {"$ref": 1}})",
+                "/inner/$ref: Inner has no field '$ref'"}),
     testing::PrintToStringParamName());
 
 TEST(Codec, WriteThenReadGivesTheSameValues) {

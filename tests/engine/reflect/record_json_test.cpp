@@ -25,10 +25,11 @@ QuestData Sample() {
 }
 
 TEST(RecordJson, WritesCompactMembersInDeclarationOrder) {
-    EXPECT_EQ(ToJson(Sample()),
-              R"({"ScriptableName":"Kill 10","StartData":{"Key":"Enemy Kills","Type":1,"MaxIntValue":5,)"
-              R"("CurrentFloatValue":0.1},"StartTime":638412345678901234,"Time":18446744073709551615,)"
-              R"("OpenedIndexes":[0,2]})");
+    EXPECT_EQ(
+        ToJson(Sample()),
+        R"({"ScriptableName":"Kill 10","StartData":{"Key":"Enemy Kills","Type":1,"MaxIntValue":5,)"
+        R"("CurrentFloatValue":0.1},"StartTime":638412345678901234,"Time":18446744073709551615,)"
+        R"("OpenedIndexes":[0,2]})");
 }
 
 TEST(RecordJson, RoundTripKeepsSixtyFourBitValuesExact) {
@@ -65,7 +66,8 @@ TEST_P(RecordJsonBad, IsReportedAndLeavesTheRecordAtDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordJsonBad,
                          testing::Values("", "not json", "[1,2]", R"({"StartTime":-1})",
-                                         R"({"StartTime":"638412345678901234"})", R"({"OpenedIndexes":[1,"x"]})",
+                                         R"({"StartTime":"638412345678901234"})",
+                                         R"({"OpenedIndexes":[1,"x"]})",
                                          R"({"StartData":{"Key":"a"})",
                                          R"({"StartData":{"CurrentFloatValue":1e300}})"));
 

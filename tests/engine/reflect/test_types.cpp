@@ -5,12 +5,18 @@ namespace reflect_test {
 MA_ENUM(Kind, {"Axes", Kind::Axes}, {"Sword", Kind::Sword}, {"Wand", Kind::Wand})
 
 MA_REGISTER(Inner, engine::reflect::NoBase)
-void Inner::Reflect(engine::reflect::TypeBuilder<Inner>& t) { t.Field("count", &Inner::count).Field("label", &Inner::label); }
+void Inner::Reflect(engine::reflect::TypeBuilder<Inner>& t) {
+    t.Field("count", &Inner::count).Field("label", &Inner::label);
+}
 
 MA_REGISTER(CoinPrice, IPrice)
-void CoinPrice::Reflect(engine::reflect::TypeBuilder<CoinPrice>& t) { t.Field("coins", &CoinPrice::coins); }
+void CoinPrice::Reflect(engine::reflect::TypeBuilder<CoinPrice>& t) {
+    t.Field("coins", &CoinPrice::coins);
+}
 MA_REGISTER(GemPrice, IPrice)
-void GemPrice::Reflect(engine::reflect::TypeBuilder<GemPrice>& t) { t.Field("gems", &GemPrice::gems); }
+void GemPrice::Reflect(engine::reflect::TypeBuilder<GemPrice>& t) {
+    t.Field("gems", &GemPrice::gems);
+}
 
 MA_REGISTER(Everything, engine::reflect::NoBase)
 void Everything::Reflect(engine::reflect::TypeBuilder<Everything>& t) {
@@ -65,6 +71,8 @@ void Counter::Reflect(engine::reflect::TypeBuilder<Counter>& t) {
 }
 
 MA_REGISTER(SpecialCounter, Counter)
-void SpecialCounter::Reflect(engine::reflect::TypeBuilder<SpecialCounter>& t) { t.Field("_bonus", &SpecialCounter::_bonus); }
+void SpecialCounter::Reflect(engine::reflect::TypeBuilder<SpecialCounter>& t) {
+    t.Field("_bonus", &SpecialCounter::_bonus);
+}
 
 } // namespace reflect_test

@@ -46,7 +46,8 @@ TEST(TypeTable, FieldsOfABaseWorkOnTheDerivedType) {
     SpecialCounter c;
     const TypeInfo& type = Registry::Get<SpecialCounter>();
     ReadContext ctx("test");
-    ASSERT_TRUE(ReadFields(type, &c, Json::parse(R"({"_level": 4, "_bonus": 2, "enabled": false})"), ctx))
+    ASSERT_TRUE(
+        ReadFields(type, &c, Json::parse(R"({"_level": 4, "_bonus": 2, "enabled": false})"), ctx))
         << ctx.Error();
     EXPECT_EQ(c._level, 4);
     EXPECT_EQ(c._bonus, 2);

@@ -54,7 +54,8 @@ TEST_F(CameraTest, FieldOfViewEdgesMeetTheScreenEdgesAtEveryAspect) {
 TEST_F(CameraTest, ScreenRaysRoundTripThroughWorldToScreen) {
     Camera* camera = AddCamera({3, 8, -6}, {0, 0, 2});
     camera->SetFieldOfView(50);
-    for (Vec2 point : {Vec2(540, 960), Vec2(0, 0), Vec2(1080, 1920), Vec2(100, 1700), Vec2(1000, 30)}) {
+    for (Vec2 point :
+         {Vec2(540, 960), Vec2(0, 0), Vec2(1080, 1920), Vec2(100, 1700), Vec2(1000, 30)}) {
         SCOPED_TRACE(testing::Message() << point.x << "," << point.y);
         Ray ray = camera->ScreenPointToRay(point);
         EXPECT_NEAR(glm::length(ray.direction), 1, EPS);

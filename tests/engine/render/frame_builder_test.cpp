@@ -24,7 +24,8 @@ protected:
 TEST_F(FrameBuilderTest, ManyColouredMeshesOfOneKindAreOneInstancedGroup) {
     AddCamera({0, 10, -30});
     for (int i = 0; i < 500; ++i)
-        AddMesh(PrimitiveType::Cube, {float(i % 25) - 12, 0, float(i / 25)}, Color{i / 500.f, 0.5f, 1, 1});
+        AddMesh(PrimitiveType::Cube, {float(i % 25) - 12, 0, float(i / 25)},
+                Color{i / 500.f, 0.5f, 1, 1});
     RenderFrame frame = Build();
     ASSERT_EQ(frame.groups.size(), 1u);
     EXPECT_EQ(frame.groups[0].instanceCount, 500u);
@@ -45,7 +46,8 @@ TEST_F(FrameBuilderTest, GroupsSplitByMeshShadingAndTexture) {
     int cubes = 0;
     for (const MeshDrawGroup& g : frame.groups) {
         EXPECT_FALSE(g.blended);
-        if (g.mesh == PrimitiveType::Cube && g.mode == ShadeMode::Lit && !g.texture) cubes = int(g.instanceCount);
+        if (g.mesh == PrimitiveType::Cube && g.mode == ShadeMode::Lit && !g.texture)
+            cubes = int(g.instanceCount);
     }
     EXPECT_EQ(cubes, 2);
 }
@@ -78,7 +80,7 @@ TEST_F(FrameBuilderTest, BlobShadowsLieOnTheGroundUnderCastersAndFadeWithHeight)
     low->SetCastShadow(true);
     MeshRenderer* high = AddMesh(PrimitiveType::Cube, {-1, 2.5f, 0}, {});
     high->SetCastShadow(true);
-    AddMesh(PrimitiveType::Cube, {5, 1, 5}, {}); // casts none
+    AddMesh(PrimitiveType::Cube, {5, 1, 5}, {});                       // casts none
     AddMesh(PrimitiveType::Cube, {0, 50, 0}, {})->SetCastShadow(true); // too high: no blob
 
     RenderFrame frame = Build();

@@ -79,13 +79,15 @@ TEST_F(OffscreenTest, LitCubeFillsItsProjectedRegionOverTheBackground) {
     ASSERT_LT(high.x, 520);
 
     // Outside the cube's box: only background.
-    for (Vec2 p : {Vec2(low.x - 8, 480), Vec2(high.x + 8, 480), Vec2(270, low.y - 8), Vec2(270, high.y + 8),
-                   Vec2(5, 5), Vec2(535, 955)})
-        EXPECT_TRUE(Near(At(image, p), BACKGROUND)) << "at " << p.x << "," << p.y << ": " << Describe(At(image, p));
+    for (Vec2 p : {Vec2(low.x - 8, 480), Vec2(high.x + 8, 480), Vec2(270, low.y - 8),
+                   Vec2(270, high.y + 8), Vec2(5, 5), Vec2(535, 955)})
+        EXPECT_TRUE(Near(At(image, p), BACKGROUND))
+            << "at " << p.x << "," << p.y << ": " << Describe(At(image, p));
     // Inside: red, shaded differently on different faces.
     Vec2 centre = (low + high) * 0.5f;
     float darkest = 1, brightest = 0;
-    for (Vec2 offset : {Vec2(0, 0), Vec2(-0.25f, 0.2f), Vec2(0.25f, 0.2f), Vec2(0, -0.25f), Vec2(0, 0.3f)}) {
+    for (Vec2 offset :
+         {Vec2(0, 0), Vec2(-0.25f, 0.2f), Vec2(0.25f, 0.2f), Vec2(0, -0.25f), Vec2(0, 0.3f)}) {
         Color c = At(image, centre + offset * (high - low));
         EXPECT_GT(c.r, 0.25f) << Describe(c);
         EXPECT_GT(c.r, 2.5f * c.g) << Describe(c);
@@ -107,7 +109,8 @@ TEST_F(OffscreenTest, LitCubeFillsItsProjectedRegionOverTheBackground) {
 TEST_F(OffscreenTest, FiveHundredColouredMeshesTakeOneDrawCall) {
     AddCamera({0, 20, -30}, {0, 0, 5});
     for (int i = 0; i < 500; ++i)
-        AddMesh(PrimitiveType::Sphere, {float(i % 25) - 12, 0, float(i / 25)}, Color{i / 500.f, 0.4f, 0.8f, 1});
+        AddMesh(PrimitiveType::Sphere, {float(i % 25) - 12, 0, float(i / 25)},
+                Color{i / 500.f, 0.4f, 0.8f, 1});
     world.Frame();
     EXPECT_EQ(renderer().LastStats().meshes, 500);
     EXPECT_EQ(renderer().LastStats().drawCalls, 1);
@@ -156,8 +159,11 @@ CanvasDrawList Rectangle(Vec2 from, Vec2 to, Color color, const Texture* texture
 // Screen canvases are in reference units from the bottom-left; the window is half the reference.
 TEST_F(OffscreenTest, ScreenCanvasDrawsInScaledReferenceUnitsOverTheScene) {
     AddSceneCamera();
-    AddMesh(PrimitiveType::Cube, {0, 0, 0}, RED)->transform().SetLocalScale(Vec3(20)); // fills the view
-    auto texture = Texture::FromPixels(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    AddMesh(PrimitiveType::Cube, {0, 0, 0}, RED)
+        ->transform()
+        .SetLocalScale(Vec3(20)); // fills the view
+    auto texture = Texture::FromPixels(
+        2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
     world.AddHook(Phase::Render, [&] {
         renderer().SubmitCanvas(Rectangle({0, 0}, {540, 480}, GREEN));
         renderer().SubmitCanvas(Rectangle({540, 1440}, {1080, 1920}, Color{}, texture.get()));
@@ -167,10 +173,14 @@ TEST_F(OffscreenTest, ScreenCanvasDrawsInScaledReferenceUnitsOverTheScene) {
     EXPECT_TRUE(Near(At(image, {135, 120}), GREEN)) << Describe(At(image, {135, 120}));
     EXPECT_FALSE(Near(At(image, {400, 120}), GREEN)); // beyond 540 units = 270 pixels
     // The texture's first row is its top: red, green over blue, white.
-    EXPECT_TRUE(Near(At(image, {337, 900}), Color{1, 0, 0, 1}, 0.05f)) << Describe(At(image, {337, 900}));
-    EXPECT_TRUE(Near(At(image, {472, 900}), Color{0, 1, 0, 1}, 0.05f)) << Describe(At(image, {472, 900}));
-    EXPECT_TRUE(Near(At(image, {337, 780}), Color{0, 0, 1, 1}, 0.05f)) << Describe(At(image, {337, 780}));
-    EXPECT_TRUE(Near(At(image, {472, 780}), Color{1, 1, 1, 1}, 0.05f)) << Describe(At(image, {472, 780}));
+    EXPECT_TRUE(Near(At(image, {337, 900}), Color{1, 0, 0, 1}, 0.05f))
+        << Describe(At(image, {337, 900}));
+    EXPECT_TRUE(Near(At(image, {472, 900}), Color{0, 1, 0, 1}, 0.05f))
+        << Describe(At(image, {472, 900}));
+    EXPECT_TRUE(Near(At(image, {337, 780}), Color{0, 0, 1, 1}, 0.05f))
+        << Describe(At(image, {337, 780}));
+    EXPECT_TRUE(Near(At(image, {472, 780}), Color{1, 1, 1, 1}, 0.05f))
+        << Describe(At(image, {472, 780}));
     EXPECT_TRUE(renderer().SubmittedCanvases().empty()); // dropped once drawn
 }
 

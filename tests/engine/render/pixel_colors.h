@@ -15,9 +15,12 @@ constexpr Color GREEN{0.1f, 0.8f, 0.2f, 1};
 
 // Colour channels within `tolerance` of each other (alpha ignored: pictures are opaque).
 inline bool NearColor(Color a, Color b, float tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
-inline std::string Describe(Color c) { return fmt::format("({:.3f}, {:.3f}, {:.3f})", c.r, c.g, c.b); }
+inline std::string Describe(Color c) {
+    return fmt::format("({:.3f}, {:.3f}, {:.3f})", c.r, c.g, c.b);
+}
 
 } // namespace engine::test

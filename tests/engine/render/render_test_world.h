@@ -22,7 +22,8 @@ protected:
         return o->AddComponent<Camera>();
     }
 
-    MeshRenderer* AddMesh(PrimitiveType type, Vec3 position, Color color, bool transparent = false) {
+    MeshRenderer* AddMesh(PrimitiveType type, Vec3 position, Color color,
+                          bool transparent = false) {
         GameObject* o = world.CreateObject("Mesh");
         o->transform().SetPosition(position);
         auto* m = o->AddComponent<MeshRenderer>();

@@ -25,8 +25,10 @@ protected:
     ContentErrors() {
         Journal().clear();
         content.Write("build.json", R"({"scenes": [{"name": "Bad", "path": "scenes/Bad.json"}]})");
-        content.Write("templates/Enemy.json", R"({"name": "Enemy", "components": [{"$type": "Probe"}]})");
-        content.Write("templates/Broken.json", R"({"components": [{"$type": "Probe", "_speed": "fast"}]})");
+        content.Write("templates/Enemy.json",
+                      R"({"name": "Enemy", "components": [{"$type": "Probe"}]})");
+        content.Write("templates/Broken.json",
+                      R"({"components": [{"$type": "Probe", "_speed": "fast"}]})");
     }
     TempContent content;
     World world;
@@ -47,23 +49,29 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ContentErrors,
     testing::Values(
         BadScene{"MissingFile", nullptr, "scenes/Bad.json: no such file"},
-        BadScene{"BrokenJson", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "scenes/Bad.json: invalid JSON: parse error at line 2"},
-        BadScene{"NotAScene", R"({"object": []})", "scenes/Bad.json: /object: unknown member 'object' of a scene"},
+        BadScene{"BrokenJson", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
+                 "scenes/Bad.json: invalid JSON: parse error at line 2"},
+        BadScene{"NotAScene", R"({"object": []})",
+                 "scenes/Bad.json: /object: unknown member 'object' of a scene"},
         BadScene{"WrongTypeName", R"({"objects": [{"components": [{"$type": "Nope"}]}]})",
                  "scenes/Bad.json: /objects/0/components/0/$type: unknown component type 'Nope'"},
         BadScene{"NotAComponent", R"({"objects": [{"components": [{"$type": "Tuning"}]}]})",
                  "scenes/Bad.json: /objects/0/components/0/$type: 'Tuning' is not a component"},
         BadScene{"TransformListed", R"({"objects": [{"components": [{"$type": "Transform"}]}]})",
                  "/objects/0/components/0/$type: every object has its Transform"},
-        BadScene{"UnknownField", R"({"objects": [{"name": "A"}, {"name": "B"},
+        BadScene{
+            "UnknownField", R"({"objects": [{"name": "A"}, {"name": "B"},
                    {"components": [{"$type": "Probe", "_tileSize": 1}]}]})",
-                 "scenes/Bad.json: /objects/2/components/0/_tileSize: Probe has no field '_tileSize'"},
-        BadScene{"WrongValue", R"({"objects": [{"components": [{"$type": "Probe", "_speed": "fast"}]}]})",
-                 R"(scenes/Bad.json: /objects/0/components/0/_speed: expected a number, got "fast")"},
+            "scenes/Bad.json: /objects/2/components/0/_tileSize: Probe has no field '_tileSize'"},
+        BadScene{
+            "WrongValue",
+            R"({"objects": [{"components": [{"$type": "Probe", "_speed": "fast"}]}]})",
+            R"(scenes/Bad.json: /objects/0/components/0/_speed: expected a number, got "fast")"},
         BadScene{"DanglingReference", R"({"objects": [{"name": "A", "children": [{"name": "B"}],
                    "components": [{"$type": "Probe", "_target": {"ref": "A/C"}}]}]})",
                  "scenes/Bad.json: /objects/0/components/0/_target: no object at 'A/C'"},
-        BadScene{"ReferenceToAMissingComponent", R"({"objects": [{"name": "A", "components": [{"$type": "Probe",
+        BadScene{"ReferenceToAMissingComponent",
+                 R"({"objects": [{"name": "A", "components": [{"$type": "Probe",
                    "_peer": {"ref": "B"}}]}, {"name": "B"}]})",
                  "scenes/Bad.json: /objects/0/components/0/_peer: object 'B' has no Probe"},
         BadScene{"UnknownObjectMember", R"({"objects": [{"name": "A", "colour": [1, 0, 0]}]})",
@@ -72,24 +80,32 @@ INSTANTIATE_TEST_SUITE_P(
                  "scenes/Bad.json: /objects/0/layer: expected a layer from 0 to 31, got 40"},
         BadScene{"MissingTemplate", R"({"objects": [{"template": "templates/None.json"}]})",
                  "scenes/Bad.json: /objects/0/template: templates/None.json: no such file"},
-        BadScene{"BrokenTemplate", R"({"objects": [{"template": "templates/Broken.json"}]})",
-                 R"(scenes/Bad.json: /objects/0/template: templates/Broken.json: /components/0/_speed: expected a number, got "fast")"},
-        BadScene{"OverrideOfAMissingObject", R"({"objects": [{"template": "templates/Enemy.json",
+        BadScene{
+            "BrokenTemplate", R"({"objects": [{"template": "templates/Broken.json"}]})",
+            R"(scenes/Bad.json: /objects/0/template: templates/Broken.json: /components/0/_speed: expected a number, got "fast")"},
+        BadScene{
+            "OverrideOfAMissingObject", R"({"objects": [{"template": "templates/Enemy.json",
                    "overrides": {"Model": {"active": false}}}]})",
-                 "scenes/Bad.json: /objects/0/overrides/Model: no object at 'Model' in the template"},
+            "scenes/Bad.json: /objects/0/overrides/Model: no object at 'Model' in the template"},
         BadScene{"OverrideOfAMissingComponent", R"({"objects": [{"template": "templates/Enemy.json",
                    "overrides": {"": {"components": {"Weapon": {"_level": 2}}}}}]})",
-                 "scenes/Bad.json: /objects/0/overrides//components/Weapon: object 'Enemy' has no Weapon"},
-        BadScene{"EventCallOfAnUnknownMethod", R"({"objects": [{"name": "A", "components": [{"$type": "Probe",
+                 "scenes/Bad.json: /objects/0/overrides//components/Weapon: object 'Enemy' has no "
+                 "Weapon"},
+        BadScene{
+            "EventCallOfAnUnknownMethod",
+            R"({"objects": [{"name": "A", "components": [{"$type": "Probe",
                    "_onHit": [{"target": {"ref": "A"}, "component": "Probe", "method": "Hitt"}]}]}]})",
-                 "scenes/Bad.json: /objects/0/components/0/_onHit/0/method: Probe has no method 'Hitt'"},
-        BadScene{"EventCallWithAWrongArgument", R"({"objects": [{"name": "A", "components": [{"$type": "Probe",
+            "scenes/Bad.json: /objects/0/components/0/_onHit/0/method: Probe has no method 'Hitt'"},
+        BadScene{
+            "EventCallWithAWrongArgument",
+            R"({"objects": [{"name": "A", "components": [{"$type": "Probe",
                    "_onHit": [{"target": {"ref": "A"}, "component": "Probe", "method": "Hit", "arg": "two"}]}]}]})",
-                 R"(scenes/Bad.json: /objects/0/components/0/_onHit/0/arg: expected an integer for method 'Hit', got "two")"}),
+            R"(scenes/Bad.json: /objects/0/components/0/_onHit/0/arg: expected an integer for method 'Hit', got "two")"}),
     testing::PrintToStringParamName());
 
 TEST_P(ContentErrors, ABadFileLeavesEarlierScenesAlone) {
-    content.Write("scenes/Good.json", R"({"objects": [{"name": "Keep", "components": [{"$type": "Probe"}]}]})");
+    content.Write("scenes/Good.json",
+                  R"({"objects": [{"name": "Keep", "components": [{"$type": "Probe"}]}]})");
     ASSERT_TRUE(world.GetService<SceneManager>().LoadSceneFile("scenes/Good.json", "Good"));
     if (GetParam().scene) content.Write("scenes/Bad.json", GetParam().scene);
     EXPECT_EQ(world.GetService<SceneManager>().LoadScene("Bad", LoadSceneMode::Single), nullptr);
@@ -101,7 +117,8 @@ TEST_P(ContentErrors, ABadFileLeavesEarlierScenesAlone) {
 TEST(SceneContent, CommentsAreAllowed) {
     TempContent content;
     World world;
-    content.Write("scenes/C.json", "{\n  // the hero\n  \"objects\": [{\"name\": \"Hero\" /* first */}]\n}");
+    content.Write("scenes/C.json",
+                  "{\n  // the hero\n  \"objects\": [{\"name\": \"Hero\" /* first */}]\n}");
     EXPECT_TRUE(world.GetService<SceneManager>().LoadSceneFile("scenes/C.json", "C"));
     EXPECT_TRUE(world.FindObject("Hero"));
 }

@@ -21,7 +21,8 @@ protected:
             {"name": "Main", "path": "scenes/Main.json"},
             {"name": "Level1", "path": "scenes/Level1.json"},
             {"name": "Level2", "path": "scenes/Level2.json"}]})");
-        content.Write("templates/Enemy.json", R"({"name": "Enemy", "components": [{"$type": "Probe"}],
+        content.Write("templates/Enemy.json",
+                      R"({"name": "Enemy", "components": [{"$type": "Probe"}],
                                                  "children": [{"name": "Model"}]})");
         content.Write("scenes/Main.json", R"({"objects": [
             {"name": "Hero", "tag": "Player", "layer": 8,
@@ -31,13 +32,16 @@ protected:
              "overrides": {"": {"components": {"Probe": {"_speed": 4, "_target": {"ref": "Hero"}}}}}},
             {"name": "Hidden", "active": false, "components": [{"$type": "Probe"}]}
         ]})");
-        content.Write("scenes/Level1.json", R"({"objects": [{"name": "L1", "components": [{"$type": "Probe"}]}]})");
-        content.Write("scenes/Level2.json", R"({"objects": [{"name": "L2", "components": [{"$type": "Probe"}]}]})");
+        content.Write("scenes/Level1.json",
+                      R"({"objects": [{"name": "L1", "components": [{"$type": "Probe"}]}]})");
+        content.Write("scenes/Level2.json",
+                      R"({"objects": [{"name": "L2", "components": [{"$type": "Probe"}]}]})");
     }
     SceneManager& scenes() { return world.GetService<SceneManager>(); }
     std::vector<std::string> SceneNames() {
         std::vector<std::string> names;
-        for (size_t i = 0; i < world.SceneCount(); ++i) names.push_back(world.GetSceneAt(i)->Name());
+        for (size_t i = 0; i < world.SceneCount(); ++i)
+            names.push_back(world.GetSceneAt(i)->Name());
         return names;
     }
     static bool Has(const std::string& line) {
@@ -71,7 +75,8 @@ TEST_F(SceneManagerTest, ASceneIsBuiltAsWrittenWithItsReferencesAndTemplates) {
     EXPECT_TRUE(hero->CompareTag("Player"));
     EXPECT_EQ(hero->Layer(), 8);
     EXPECT_EQ(hero->GetComponent<Probe>()->_target.Get(), world.FindObject("Enemy1/Model"));
-    EXPECT_EQ(hero->GetComponent<Probe>()->_peer.Get(), world.FindObject("Camera")->GetComponent<Probe>());
+    EXPECT_EQ(hero->GetComponent<Probe>()->_peer.Get(),
+              world.FindObject("Camera")->GetComponent<Probe>());
     EXPECT_EQ(enemy->transform().Position(), Vec3(3, 0, 5));
     EXPECT_EQ(enemy->GetComponent<Probe>()->_speed, 4);
     EXPECT_EQ(enemy->GetComponent<Probe>()->_target.Get(), hero);
@@ -82,12 +87,14 @@ TEST_F(SceneManagerTest, AwakeSeesReferencesAndEveryStartComesBeforeAnyUpdate) {
     ASSERT_TRUE(scenes().LoadScene("Main"));
     // Hero refers to an object written after it in the file.
     EXPECT_TRUE(world.FindObject("Hero")->GetComponent<Probe>()->targetSetOnAwake);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Awake Hero", "OnEnable Hero", "Awake Camera", "OnEnable Camera",
-                                                   "Awake Enemy1", "OnEnable Enemy1"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Awake Hero", "OnEnable Hero", "Awake Camera",
+                                        "OnEnable Camera", "Awake Enemy1", "OnEnable Enemy1"}));
     Journal().clear();
     world.Frame();
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Start Hero", "Start Camera", "Start Enemy1", "Update Hero",
-                                                   "Update Camera", "Update Enemy1"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Start Hero", "Start Camera", "Start Enemy1", "Update Hero",
+                                        "Update Camera", "Update Enemy1"}));
 }
 
 TEST_F(SceneManagerTest, AnAsynchronousLoadReportsProgressAndFinishesOverFrames) {
@@ -182,7 +189,9 @@ TEST_F(SceneManagerTest, AnUnknownSceneFailsAtOnceWithAnError) {
 
 TEST_F(SceneManagerTest, ABadSceneLeavesTheLoadedScenesAsTheyWere) {
     ASSERT_TRUE(scenes().LoadScene("Main"));
-    content.Write("scenes/Level1.json", R"({"objects": [{"name": "L1", "components": [{"$type": "Probe", "_speed": "x"}]}]})");
+    content.Write(
+        "scenes/Level1.json",
+        R"({"objects": [{"name": "L1", "components": [{"$type": "Probe", "_speed": "x"}]}]})");
     auto op = scenes().LoadSceneAsync("Level1", LoadSceneMode::Single);
     FramesUntilDone(*op);
     EXPECT_TRUE(op->Failed());

@@ -31,7 +31,9 @@ protected:
         content.Write("Resources/Tuning.json", R"({"$type": "Tuning", "value": 1.5})");
     }
     const Template* Sword() { return Assets::Load<Template>("templates/Sword.json"); }
-    static GameObject* Blade(GameObject* root) { return &root->transform().Find("Model/Blade")->gameObject(); }
+    static GameObject* Blade(GameObject* root) {
+        return &root->transform().Find("Model/Blade")->gameObject();
+    }
 
     TempContent content;
     World world;
@@ -60,7 +62,9 @@ TEST_F(TemplateTest, ReferencesInsideAClonePointIntoThatClone) {
     Blade(b)->GetComponent<Probe>()->_onHit.Invoke();
     EXPECT_EQ(Blade(b)->GetComponent<Probe>()->hits, 2);
     EXPECT_EQ(Blade(a)->GetComponent<Probe>()->hits, 0);
-    EXPECT_EQ(templ->Root()->transform().Find("Model/Blade")->gameObject().GetComponent<Probe>()->hits, 0);
+    EXPECT_EQ(
+        templ->Root()->transform().Find("Model/Blade")->gameObject().GetComponent<Probe>()->hits,
+        0);
 }
 
 TEST_F(TemplateTest, AComponentOfATemplateClonesItsObjectAndGivesTheCopysComponent) {
@@ -86,7 +90,8 @@ TEST_F(TemplateTest, CloningALiveObjectKeepsReferencesThatLeaveIt) {
     GameObject* clone = Instantiate(hero);
     auto* copy = clone->GetComponent<Probe>();
     EXPECT_EQ(copy->_target.Get(), outside);
-    EXPECT_EQ(copy->_peer.Get(), clone->transform().Find("Hand")->gameObject().GetComponent<Probe>());
+    EXPECT_EQ(copy->_peer.Get(),
+              clone->transform().Find("Hand")->gameObject().GetComponent<Probe>());
     EXPECT_NE(copy->_peer.Get(), probe->_peer.Get());
     EXPECT_EQ(copy->_speed, 9);
     EXPECT_EQ(clone->transform().Position(), Vec3(5, 0, 0));
@@ -99,7 +104,8 @@ TEST_F(TemplateTest, PlacementIsTheTemplatesLocalOneOrTheGivenWorldOne) {
     EXPECT_EQ(local->transform().LocalPosition(), Vec3(1, 2, 3));
     EXPECT_EQ(local->Parent(), parent);
 
-    GameObject* placed = Instantiate(Sword(), Vec3(0, 0, 7), math::Euler(0, 90, 0), &parent->transform());
+    GameObject* placed =
+        Instantiate(Sword(), Vec3(0, 0, 7), math::Euler(0, 90, 0), &parent->transform());
     EXPECT_NEAR(glm::distance(placed->transform().Position(), Vec3(0, 0, 7)), 0, 1e-5);
     EXPECT_NEAR(math::Angle(placed->transform().Rotation(), math::Euler(0, 90, 0)), 0, 1e-3);
 
@@ -115,7 +121,8 @@ TEST_F(TemplateTest, AwakeSeesTheFinishedCloneAndStartComesBeforeTheFirstUpdate)
     EXPECT_NEAR(glm::distance(probe->positionOnAwake, Vec3(0, 1, 7)), 0, 1e-5);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Awake Blade", "OnEnable Blade"}));
     world.Frame();
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Awake Blade", "OnEnable Blade", "Start Blade", "Update Blade"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Awake Blade", "OnEnable Blade", "Start Blade",
+                                                   "Update Blade"}));
 }
 
 TEST_F(TemplateTest, TheTemplateItselfNeverWakesUp) {
@@ -192,7 +199,8 @@ TEST_F(TemplateTest, ATemplateThatContainsItselfIsAnError) {
     content.Write("templates/Loop.json", R"({"children": [{"template": "templates/Loop.json"}]})");
     EXPECT_EQ(Assets::Load<Template>("templates/Loop.json"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains("templates/Loop.json: /children/0/template: templates/Loop.json: the template refers to itself"));
+    EXPECT_TRUE(log.Contains("templates/Loop.json: /children/0/template: templates/Loop.json: the "
+                             "template refers to itself"));
 }
 
 } // namespace

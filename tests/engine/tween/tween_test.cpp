@@ -77,8 +77,9 @@ TEST_F(TweenTest, StopAllStopsOnlyThatTargetsTweens) {
 
 TEST_F(TweenTest, StoppedByHandleCallsNothing) {
     int calls = 0;
-    TweenHandle h = tweens.MoveLocal(a->transform(), Vec3(1), 0.5f,
-                                     {.onUpdate = [&] { ++calls; }, .onComplete = [&] { ++calls; }});
+    TweenHandle h =
+        tweens.MoveLocal(a->transform(), Vec3(1), 0.5f,
+                         {.onUpdate = [&] { ++calls; }, .onComplete = [&] { ++calls; }});
     h.Stop();
     world.RunSeconds(1);
     EXPECT_FALSE(h.IsActive());
@@ -121,8 +122,9 @@ TEST_F(TweenTest, ClocksFollowTheirTime) {
 TEST_F(TweenTest, PhysicsTweensStepWithTheFixedDelta) {
     Gauge gauge;
     int steps = 0;
-    tweens.Float(gauge, &Gauge::Value, &Gauge::SetValue, 1.f, 0.1f,
-                 {.ease = Ease::Linear, .update = TweenUpdate::Physics, .onUpdate = [&] { ++steps; }});
+    tweens.Float(
+        gauge, &Gauge::Value, &Gauge::SetValue, 1.f, 0.1f,
+        {.ease = Ease::Linear, .update = TweenUpdate::Physics, .onUpdate = [&] { ++steps; }});
     world.Tick(0.05); // two fixed steps of 0.02
     EXPECT_EQ(steps, 2);
     EXPECT_NEAR(gauge.value, 0.4f, 1e-4f);
@@ -136,9 +138,10 @@ TEST_F(TweenTest, CallbacksMayStartAndStopTweens) {
     bool chainedDone = false;
     TweenHandle other = tweens.Scale(b->transform(), Vec3(3), 1.f);
     tweens.MoveLocal(t, Vec3(1, 0, 0), 0.1f, {.onComplete = [&] {
-        tweens.StopAll(&b->transform());
-        tweens.MoveLocal(t, Vec3(2, 0, 0), 0.1f, {.onComplete = [&] { chainedDone = true; }});
-    }});
+                         tweens.StopAll(&b->transform());
+                         tweens.MoveLocal(t, Vec3(2, 0, 0), 0.1f,
+                                          {.onComplete = [&] { chainedDone = true; }});
+                     }});
     world.RunSeconds(0.5);
     EXPECT_TRUE(chainedDone);
     EXPECT_EQ(t.LocalPosition(), Vec3(2, 0, 0));
@@ -174,10 +177,10 @@ TEST(EaseTest, CurvesAreTweenysByName) {
         float at;
         float expected;
     };
-    for (const Case& c : {Case{"Linear", 0.5f, 0.5f}, Case{"InQuad", 0.5f, 0.25f},
-                          Case{"OutQuad", 0.5f, 0.75f}, Case{"InCubic", 0.5f, 0.125f},
-                          Case{"InOutSine", 0.5f, 0.5f}, Case{"OutBounce", 1.f, 1.f},
-                          Case{"Linear", 2.f, 1.f}}) {
+    for (const Case& c :
+         {Case{"Linear", 0.5f, 0.5f}, Case{"InQuad", 0.5f, 0.25f}, Case{"OutQuad", 0.5f, 0.75f},
+          Case{"InCubic", 0.5f, 0.125f}, Case{"InOutSine", 0.5f, 0.5f}, Case{"OutBounce", 1.f, 1.f},
+          Case{"Linear", 2.f, 1.f}}) {
         Ease ease;
         ASSERT_TRUE(ParseEase(c.name, ease)) << c.name;
         EXPECT_NEAR(Evaluate(ease, c.at), c.expected, 1e-5f) << c.name << " at " << c.at;

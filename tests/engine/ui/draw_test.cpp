@@ -107,7 +107,8 @@ TEST(GlyphAtlasTest, FullAtlasIsClearedAtTheNextFrameAndRefilled) {
     ASSERT_NE(font, nullptr);
     GlyphAtlas atlas(64);
     bool missed = false;
-    for (char32_t c = U'А'; c <= U'Я' && !missed; ++c) missed = !atlas.Get(*font, font->GlyphIndex(c), 40).present;
+    for (char32_t c = U'А'; c <= U'Я' && !missed; ++c)
+        missed = !atlas.Get(*font, font->GlyphIndex(c), 40).present;
     EXPECT_TRUE(missed) << "a 64x64 atlas holds only a few 40 px letters";
     engine::LogCapture log;
     atlas.BeginFrame();

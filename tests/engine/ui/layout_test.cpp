@@ -14,7 +14,8 @@ protected:
         canvas = MakeCanvas();
         topBar = Element(canvas, "TopBar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 200}, {0, 0}});
         corner = Element(canvas, "Corner", {{1, 0}, {1, 0}, {1, 0}, {200, 100}, {-20, 20}});
-        panel = Element(canvas, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 400}, {0, 0}});
+        panel = Element(canvas, "Panel",
+                        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 400}, {0, 0}});
         inset = Element(panel, "Inset", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {0, 0}});
         label = Element(inset, "Label", {{0, 1}, {0, 1}, {0, 1}, {100, 50}, {5, -5}});
     }
@@ -28,8 +29,8 @@ protected:
 TEST_F(LayoutTest, AnchoredRectanglesFollowTheScreenAtTwoSizes) {
     struct Case {
         Vec2 screen;
-        float scale;    // pixels per reference unit
-        Vec2 canvas;    // canvas size in units
+        float scale; // pixels per reference unit
+        Vec2 canvas; // canvas size in units
     };
     // Portrait as designed, then a square window: the canvas keeps 1920 units of height and
     // grows in width.
@@ -37,7 +38,8 @@ TEST_F(LayoutTest, AnchoredRectanglesFollowTheScreenAtTwoSizes) {
     Build();
     for (const Case& c : cases) {
         SetScreen(c.screen);
-        std::string at = "screen " + std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y));
+        std::string at =
+            "screen " + std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y));
         float w = c.canvas.x, h = c.canvas.y;
         ExpectRect(CanvasRectOf(canvas), {0, 0}, {w, h}, "canvas, " + at);
         ExpectRect(CanvasRectOf(topBar), {0, h - 200}, {w, h}, "top bar, " + at);
@@ -46,7 +48,8 @@ TEST_F(LayoutTest, AnchoredRectanglesFollowTheScreenAtTwoSizes) {
         ExpectRect(CanvasRectOf(panel), mid - Vec2(300, 200), mid + Vec2(300, 200), "panel, " + at);
         ExpectRect(CanvasRectOf(inset), mid - Vec2(290, 190), mid + Vec2(290, 190), "inset, " + at);
         Vec2 labelTopLeft = mid + Vec2(-290 + 5, 190 - 5);
-        ExpectRect(CanvasRectOf(label), labelTopLeft + Vec2(0, -50), labelTopLeft + Vec2(100, 0), "label, " + at);
+        ExpectRect(CanvasRectOf(label), labelTopLeft + Vec2(0, -50), labelTopLeft + Vec2(100, 0),
+                   "label, " + at);
         ExpectRect(corner->GetComponent<RectTransform>()->ScreenRect(), Vec2(w - 220, 20) * c.scale,
                    Vec2(w - 20, 120) * c.scale, "corner on screen, " + at);
     }
@@ -54,7 +57,8 @@ TEST_F(LayoutTest, AnchoredRectanglesFollowTheScreenAtTwoSizes) {
 
 TEST_F(LayoutTest, LocalRectIsAroundThePivotAndScaleActsAroundIt) {
     Build();
-    ExpectRect(corner->GetComponent<RectTransform>()->LocalRect(), {-200, 0}, {0, 100}, "pivot at bottom-right");
+    ExpectRect(corner->GetComponent<RectTransform>()->LocalRect(), {-200, 0}, {0, 100},
+               "pivot at bottom-right");
     EXPECT_EQ(panel->GetComponent<RectTransform>()->Size(), Vec2(600, 400));
 
     panel->transform().SetLocalScale(Vec3(0.5f, 0.5f, 1));
@@ -65,7 +69,8 @@ TEST_F(LayoutTest, LocalRectIsAroundThePivotAndScaleActsAroundIt) {
 TEST_F(LayoutTest, ElementWithoutRectTransformFillsItsParent) {
     Build();
     GameObject* group = world.CreateObject("Group", &panel->transform());
-    ExpectRect(ui::ResolveFrame(*group).value().rect, {-300, -200}, {300, 200}, "same as the panel");
+    ExpectRect(ui::ResolveFrame(*group).value().rect, {-300, -200}, {300, 200},
+               "same as the panel");
 }
 
 TEST_F(LayoutTest, WorldSpaceCanvasIsItsSizeAroundItsPivot) {

@@ -5,13 +5,13 @@
 #include "engine/input/input.h"
 #include "engine/input/input_service.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_service.h"
-#include "engine/physics/box_collider.h"
-#include "engine/render/camera.h"
 
 using namespace ui_test;
 
@@ -60,10 +60,10 @@ TEST_F(RoutingTest, OverlappingButtonsOnlyTheTopOneIsClicked) {
     GameObject* canvas = MakeCanvas();
     MakeButton(canvas, "Low", {100, 100}, lowClicks);
     MakeButton(canvas, "High", {300, 200}, highClicks); // later sibling: drawn over Low
-    Tap({400, 250});  // inside both
+    Tap({400, 250});                                    // inside both
     EXPECT_EQ(highClicks, 1);
     EXPECT_EQ(lowClicks, 0);
-    Tap({150, 150});  // Low only
+    Tap({150, 150}); // Low only
     EXPECT_EQ(lowClicks, 1);
     Tap({1000, 1800}); // neither
     EXPECT_EQ(lowClicks + highClicks, 2);
@@ -95,7 +95,8 @@ TEST_F(RoutingTest, NonInteractableGroupBlocksTheButtonsInsideItAndWhatLiesBelow
     EXPECT_EQ(highClicks, 0);
     EXPECT_EQ(lowClicks, 0);
     EXPECT_EQ(high->CurrentState(), Selectable::State::Disabled);
-    EXPECT_EQ(high->GetComponent<ui::Image>()->Tint(), high->DisabledColor()) << "the disabled look";
+    EXPECT_EQ(high->GetComponent<ui::Image>()->Tint(), high->DisabledColor())
+        << "the disabled look";
 
     g->SetInteractable(true);
     Tap({400, 250});
@@ -145,7 +146,8 @@ TEST_F(RoutingTest, PointerEntersAndLeavesTheElementAndItsParents) {
     input.QueuePointerMove(Screen::ReferenceToScreen({800, 800}));
     world.Frame();
     EXPECT_EQ(iconRec->events, (std::vector<std::string>{"enter", "click", "exit"}));
-    EXPECT_EQ(panelRec->events, (std::vector<std::string>{"enter", "exit"})) << "clicks go to the nearest handler";
+    EXPECT_EQ(panelRec->events, (std::vector<std::string>{"enter", "exit"}))
+        << "clicks go to the nearest handler";
 }
 
 TEST_F(RoutingTest, ToggleFlipsOnClickAndReportsTheNewValue) {
@@ -209,14 +211,17 @@ namespace {
 // Destroys its own object at once when pressed.
 class SelfDestroyer final : public Behaviour, public IPointerDownHandler {
 public:
-    void OnPointerPressed(const PointerEventData&) override { gameObject().GetWorld().DestroyImmediate(&gameObject()); }
+    void OnPointerPressed(const PointerEventData&) override {
+        gameObject().GetWorld().DestroyImmediate(&gameObject());
+    }
 };
 } // namespace
 
 TEST_F(RoutingTest, HandlersMayDestroyTheElementsTheyAreOnAtOnce) {
     GameObject* canvas = MakeCanvas();
     Button* button = MakeButton(canvas, "Button", {100, 100}, lowClicks);
-    button->OnClick().AddListener([this, button] { world.DestroyImmediate(&button->gameObject()); });
+    button->OnClick().AddListener(
+        [this, button] { world.DestroyImmediate(&button->gameObject()); });
     GameObject* bomb = Element(canvas, "Bomb", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {700, 700}});
     bomb->AddComponent<ui::Image>();
     bomb->AddComponent<SelfDestroyer>();

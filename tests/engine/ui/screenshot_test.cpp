@@ -27,7 +27,9 @@ using engine::test::GREEN;
 using engine::test::RED;
 constexpr Color WHITE{1, 1, 1, 1};
 
-bool Near(Color a, Color b, float tolerance = 0.03f) { return engine::test::NearColor(a, b, tolerance); }
+bool Near(Color a, Color b, float tolerance = 0.03f) {
+    return engine::test::NearColor(a, b, tolerance);
+}
 
 class ScreenshotTest : public UiFixture {
 protected:
@@ -55,7 +57,8 @@ protected:
     float Share(const engine::Image& image, Rect r, Color c, float tolerance = 0.2f) const {
         int hits = 0, all = 0;
         for (float y = r.min.y + 1; y < r.max.y; y += 2)
-            for (float x = r.min.x + 1; x < r.max.x; x += 2, ++all) hits += Near(At(image, {x, y}), c, tolerance);
+            for (float x = r.min.x + 1; x < r.max.x; x += 2, ++all)
+                hits += Near(At(image, {x, y}), c, tolerance);
         return all ? float(hits) / float(all) : 0.f;
     }
 };
@@ -80,13 +83,15 @@ TEST_F(ScreenshotTest, CubeFilledImageAndCyrillicTextEachShowInTheirRegion) {
     // The screen canvas: a bar filled to half from the left, and a line of Cyrillic text.
     GameObject* canvas = MakeCanvas("Hud");
     const Rect bar{{140, 300}, {940, 420}};
-    auto* fill = Element(canvas, "Bar", {{0, 0}, {0, 0}, {0, 0}, bar.Size(), bar.min})->AddComponent<ui::Image>();
+    auto* fill = Element(canvas, "Bar", {{0, 0}, {0, 0}, {0, 0}, bar.Size(), bar.min})
+                     ->AddComponent<ui::Image>();
     fill->SetColor(GREEN);
     fill->SetType(ui::Image::Type::Filled);
     fill->SetFillMethod(ui::Image::FillMethod::Horizontal);
     fill->SetFillAmount(0.5f);
     const Rect label{{40, 560}, {1040, 760}};
-    auto* text = Element(canvas, "Label", {{0, 0}, {0, 0}, {0, 0}, label.Size(), label.min})->AddComponent<Text>();
+    auto* text = Element(canvas, "Label", {{0, 0}, {0, 0}, {0, 0}, label.Size(), label.min})
+                     ->AddComponent<Text>();
     text->SetText("Привет, мир!");
     text->SetFontSize(110);
     text->SetAlignment(TextAnchor::MiddleCenter);
@@ -109,7 +114,8 @@ TEST_F(ScreenshotTest, CubeFilledImageAndCyrillicTextEachShowInTheirRegion) {
     EXPECT_TRUE(Near(At(image, {40, 1850}), BACKGROUND)) << Describe(At(image, {40, 1850}));
 
     // The bar: green on its left half only.
-    Rect left{bar.min, {bar.Center().x - 4, bar.max.y}}, right{{bar.Center().x + 4, bar.min.y}, bar.max};
+    Rect left{bar.min, {bar.Center().x - 4, bar.max.y}},
+        right{{bar.Center().x + 4, bar.min.y}, bar.max};
     EXPECT_GT(Share(image, left, GREEN, 0.05f), 0.99f);
     EXPECT_GT(Share(image, right, BACKGROUND, 0.05f), 0.99f);
 
@@ -135,9 +141,11 @@ TEST_F(ScreenshotTest, WorldSpaceHealthBarFloatsOverItsUnitFacingTheCamera) {
     bar->transform().SetLocalScale(Vec3(0.01f));
     bar->AddComponent<RectTransform>()->SetSizeDelta({200, 30});
     bar->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
-    auto* back = Element(bar, "Back", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})->AddComponent<ui::Image>();
+    auto* back = Element(bar, "Back", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})
+                     ->AddComponent<ui::Image>();
     back->SetColor(RED);
-    auto* health = Element(bar, "Health", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})->AddComponent<ui::Image>();
+    auto* health = Element(bar, "Health", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})
+                       ->AddComponent<ui::Image>();
     health->SetColor(GREEN);
     health->SetType(ui::Image::Type::Filled);
     health->SetFillAmount(0.5f);
@@ -150,7 +158,9 @@ TEST_F(ScreenshotTest, WorldSpaceHealthBarFloatsOverItsUnitFacingTheCamera) {
     };
     // Facing the camera, its left half (from the camera's view) is health, its right half not.
     Vec3 right = cam->transform().Right();
-    EXPECT_TRUE(Near(pixel(Vec3(0, 2, 0) - right * 0.5f), GREEN)) << Describe(pixel(Vec3(0, 2, 0) - right * 0.5f));
-    EXPECT_TRUE(Near(pixel(Vec3(0, 2, 0) + right * 0.5f), RED)) << Describe(pixel(Vec3(0, 2, 0) + right * 0.5f));
+    EXPECT_TRUE(Near(pixel(Vec3(0, 2, 0) - right * 0.5f), GREEN))
+        << Describe(pixel(Vec3(0, 2, 0) - right * 0.5f));
+    EXPECT_TRUE(Near(pixel(Vec3(0, 2, 0) + right * 0.5f), RED))
+        << Describe(pixel(Vec3(0, 2, 0) + right * 0.5f));
     EXPECT_TRUE(Near(pixel(Vec3(0, 2.4f, 0)), BACKGROUND)) << "above the bar";
 }

@@ -37,7 +37,9 @@ protected:
 
 TEST(Utf8, DecodesCyrillicAndReplacesBrokenSequences) {
     EXPECT_EQ(DecodeUtf8("Жук ё"), (std::u32string{U'Ж', U'у', U'к', U' ', U'ё'}));
-    EXPECT_EQ(DecodeUtf8("a\xff" "b"), (std::u32string{U'a', U'\uFFFD', U'b'}));
+    EXPECT_EQ(DecodeUtf8("a\xff"
+                         "b"),
+              (std::u32string{U'a', U'\uFFFD', U'b'}));
     EXPECT_EQ(DecodeUtf8("\xd0"), std::u32string{U'\uFFFD'}) << "cut short";
     EXPECT_EQ(DecodeUtf8("\xc0\xaf"), (std::u32string{U'\uFFFD', U'\uFFFD'})) << "overlong";
     EXPECT_EQ(DecodeUtf8("\xf0\x9f\x98\x80"), std::u32string{U'\U0001F600'});
@@ -55,7 +57,8 @@ TEST_F(TextLayoutTest, WrapsAtSpacesWithinTheWidthAndNewlinesBreakLines) {
     TextLayout l = Layout("привет мир привет мир привет мир", rect, style);
     EXPECT_GT(l.lines, 1);
     for (auto& [baseline, extent] : Lines(l, 40)) EXPECT_LE(extent.second, 300.f + 1e-3f);
-    EXPECT_EQ(l.glyphs.size(), 32u - size_t(l.lines - 1)) << "the spaces where lines break are dropped";
+    EXPECT_EQ(l.glyphs.size(), 32u - size_t(l.lines - 1))
+        << "the spaces where lines break are dropped";
 
     style.wrap = false;
     TextLayout one = Layout("привет мир привет мир привет мир", rect, style);
@@ -82,7 +85,9 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInTheRectangle) {
         int column; // 0 left, 1 centre, 2 right
         int row;    // 0 top, 1 middle, 2 bottom
     };
-    const Case cases[] = {{TextAnchor::UpperLeft, 0, 0}, {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::LowerRight, 2, 2}};
+    const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},
+                          {TextAnchor::MiddleCenter, 1, 1},
+                          {TextAnchor::LowerRight, 2, 2}};
     for (const Case& c : cases) {
         style.alignment = c.anchor;
         TextLayout l = Layout("Счёт 42", rect, style);

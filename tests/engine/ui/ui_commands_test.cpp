@@ -82,15 +82,25 @@ TEST_F(UiCommandsTest, ClickFailsClearlyWhenTheButtonCannotBePressed) {
     };
     const Case cases[] = {
         {"missing", "Hud/Nope", [](Hud&) {}, "no object at 'Hud/Nope'"},
-        {"covered", "Hud/Play", [](Hud& h) { h.MakeButton("Cover", {150, 120}); }, "Hud/Play is covered by Hud/Cover"},
-        {"not interactable", "Hud/Play", [](Hud& h) { h.play->SetInteractable(false); }, "Hud/Play is not interactable"},
+        {"covered", "Hud/Play",
+         [](Hud& h) {
+             h.MakeButton("Cover", {150, 120});
+         },
+         "Hud/Play is covered by Hud/Cover"},
+        {"not interactable", "Hud/Play", [](Hud& h) { h.play->SetInteractable(false); },
+         "Hud/Play is not interactable"},
         {"group not interactable", "Hud/Play",
          [](Hud& h) { h.canvas->AddComponent<CanvasGroup>()->SetInteractable(false); },
          "a group above it is not interactable"},
-        {"inactive", "Hud/Play", [](Hud& h) { h.play->gameObject().SetActive(false); }, "Hud/Play is hidden: it is not active"},
-        {"transparent", "Hud/Play", [](Hud& h) { h.canvas->AddComponent<CanvasGroup>()->SetAlpha(0); }, "group alpha is 0"},
+        {"inactive", "Hud/Play", [](Hud& h) { h.play->gameObject().SetActive(false); },
+         "Hud/Play is hidden: it is not active"},
+        {"transparent", "Hud/Play",
+         [](Hud& h) { h.canvas->AddComponent<CanvasGroup>()->SetAlpha(0); }, "group alpha is 0"},
         {"off screen", "Hud/Play",
-         [](Hud& h) { h.play->GetComponent<RectTransform>()->SetAnchoredPosition({-1000, 100}); }, "off screen"},
+         [](Hud& h) {
+             h.play->GetComponent<RectTransform>()->SetAnchoredPosition({-1000, 100});
+         },
+         "off screen"},
         {"no button", "Hud/Play", [](Hud& h) { h.play->SetEnabled(false); }, "not clickable"},
     };
     for (const Case& c : cases) {
@@ -108,7 +118,8 @@ TEST_F(UiCommandsTest, ListShowsVisibleInteractiveElementsWithTheirRectangles) {
     hud.MakeButton("Hidden", {600, 600})->gameObject().SetActive(false);
     hud.MakeButton("Off", {600, 600})->SetInteractable(false);
     std::string out = hud.Run("ui.list", true);
-    EXPECT_NE(out.find("Hud/Play  [100 100 400 200]  covered by Hud/Cover"), std::string::npos) << out;
+    EXPECT_NE(out.find("Hud/Play  [100 100 400 200]  covered by Hud/Cover"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("Hud/Cover  [150 120 450 220]"), std::string::npos) << out;
     EXPECT_NE(out.find("Hud/Off  [600 600 900 700]  not interactable"), std::string::npos) << out;
     EXPECT_EQ(out.find("Hidden"), std::string::npos) << out;

@@ -63,7 +63,8 @@ TEST(UiContent, ComponentsReadTheirAuthoredFieldsAndClickListsCallTheirTargets) 
     std::filesystem::create_directories(content.Root() / "images");
     content.Write("scenes/Ui.json", kScene);
     std::string error;
-    ASSERT_TRUE(WritePng(engine::Image{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}}, (content.Root() / "images/dot.png").string(), error))
+    ASSERT_TRUE(WritePng(engine::Image{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}},
+                         (content.Root() / "images/dot.png").string(), error))
         << error;
     Screen::SetHeadlessSize(Vec2(540, 960));
     World world;

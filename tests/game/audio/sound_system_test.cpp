@@ -38,9 +38,10 @@ protected:
         _library = dir / ("ma_sounds_" + std::to_string(::getpid()) + ".json");
         _scene = dir / ("ma_sound_scene_" + std::to_string(::getpid()) + ".json");
         std::ofstream(_library) << LIBRARY;
-        std::ofstream(_scene) << R"({"objects": [{"name": "Sound", "components": [{"$type": "SoundSystem",
+        std::ofstream(_scene)
+            << R"({"objects": [{"name": "Sound", "components": [{"$type": "SoundSystem",
             "_soundTemplate": {"asset": "templates/audio/SoundFx.json"}, "_library": {"asset": ")"
-                              << _library.string() << R"("}}]}]})";
+            << _library.string() << R"("}}]}]})";
     }
     ~SoundSystemTest() override {
         std::filesystem::remove(_library);

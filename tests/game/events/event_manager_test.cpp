@@ -65,7 +65,8 @@ TEST_F(EventManagerTest, ChannelsAreSeparate) {
     EventManager::Add("OpenWinPopup", [&] { ++plain; });
     EventManager::Add<int>("OpenWinPopup", [&](const int&) { ++typed; });
     EventManager::Add<bool>("OpenWinPopup", [&](const bool&) { ++boolTyped; });
-    EventManager::Add("OpenWinPopup", EventManager::ArgsCallback([&](const ObjectArgs&) { ++args; }));
+    EventManager::Add("OpenWinPopup",
+                      EventManager::ArgsCallback([&](const ObjectArgs&) { ++args; }));
     EventManager::Invoke<int>("OpenWinPopup", 5);
     EXPECT_EQ((std::vector<int>{plain, typed, boolTyped, args}), (std::vector<int>{0, 1, 0, 0}));
     EventManager::Invoke("OpenWinPopup");
@@ -96,10 +97,12 @@ TEST_F(EventManagerTest, TypedChannelMatchesThePayloadTypeExactly) {
 TEST_F(EventManagerTest, ArrayChannelsHandEverySubscriberTheRaisersArray) {
     ObjectArgs passed{std::any(1), std::any(std::string("two"))};
     std::vector<const ObjectArgs*> seen;
-    EventManager::Add("K", EventManager::ArgsCallback([&](const ObjectArgs& a) { seen.push_back(&a); }));
-    EventManager::Add("K", EventManager::ArgsCallback([&](const ObjectArgs& a) { seen.push_back(&a); }));
-    DynamicEventManager::Add("K", DynamicEventManager::ArgsCallback(
-                                      [&](const ObjectArgs& a) { seen.push_back(&a); }));
+    EventManager::Add("K",
+                      EventManager::ArgsCallback([&](const ObjectArgs& a) { seen.push_back(&a); }));
+    EventManager::Add("K",
+                      EventManager::ArgsCallback([&](const ObjectArgs& a) { seen.push_back(&a); }));
+    DynamicEventManager::Add(
+        "K", DynamicEventManager::ArgsCallback([&](const ObjectArgs& a) { seen.push_back(&a); }));
     EventManager::Invoke("K", passed);
     DynamicEventManager::Invoke("K", passed);
     ASSERT_EQ(seen.size(), 3u);
@@ -108,7 +111,8 @@ TEST_F(EventManagerTest, ArrayChannelsHandEverySubscriberTheRaisersArray) {
 
 TEST_F(EventManagerTest, UntypedValueChannelPassesTheValue) {
     int got = 0;
-    auto cb = DynamicEventManager::ValueCallback([&](const std::any& v) { got = std::any_cast<int>(v); });
+    auto cb =
+        DynamicEventManager::ValueCallback([&](const std::any& v) { got = std::any_cast<int>(v); });
     auto handle = DynamicEventManager::Add("K", cb);
     DynamicEventManager::Invoke("K", std::any(42));
     EXPECT_EQ(got, 42);
@@ -133,7 +137,8 @@ TEST_F(EventManagerTest, EnumerationKeyIsTheConstantsName) {
 TEST_F(EventManagerTest, TypedAndPlainRaisesOfOneEnumerationKeyDoNotMeet) {
     int typed = 0;
     EventManager::Add(PopupsEnum::OpenWinPopup, Recorder("plain"));
-    EventManager::Add<CurrencyReward>(PopupsEnum::OpenWinPopup, [&](const CurrencyReward& r) { typed += r.Count; });
+    EventManager::Add<CurrencyReward>(PopupsEnum::OpenWinPopup,
+                                      [&](const CurrencyReward& r) { typed += r.Count; });
     EventManager::Invoke<CurrencyReward>("OpenWinPopup", CurrencyReward(nullptr, 5));
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(typed, 5);

@@ -69,8 +69,7 @@ TEST_F(OperationsTest, ActionOperationCallsAtOnceThenTakesOneFrame) {
 }
 
 TEST_F(OperationsTest, FuncOperationWaitsForTheReturnedTask) {
-    auto op = std::make_shared<FuncOperation>(
-        [this] { return LogFrames(&log, "inner", 2); });
+    auto op = std::make_shared<FuncOperation>([this] { return LogFrames(&log, "inner", 2); });
     auto handle = host->StartTask(OperationExecutor().Execute({op}));
     world.RunFrames(1);
     EXPECT_TRUE(host->IsTaskRunning(handle));

@@ -33,7 +33,8 @@ TEST_F(FlowCommandsTest, LevelAndCurrenciesArePrinted) {
     EXPECT_FALSE(engine::Console::Execute("level.current")); // before the game scene
     ASSERT_TRUE(engine::SceneManager::Get().LoadScene(0));
     ASSERT_TRUE(RunUntil([] {
-        return GameContext::Instance() && !ProjectContext::Instance()->GetSplashScreen()->IsRunning();
+        return GameContext::Instance() &&
+               !ProjectContext::Instance()->GetSplashScreen()->IsRunning();
     }));
     log.Clear();
     EXPECT_TRUE(engine::Console::Execute("level.current"));

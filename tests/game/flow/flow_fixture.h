@@ -46,7 +46,8 @@ protected:
     }
     std::vector<std::string> SceneNames() const {
         std::vector<std::string> names;
-        for (size_t i = 0; i < world.SceneCount(); ++i) names.push_back(world.GetSceneAt(i)->Name());
+        for (size_t i = 0; i < world.SceneCount(); ++i)
+            names.push_back(world.GetSceneAt(i)->Name());
         return names;
     }
     bool HasScene(const std::string& name) const { return world.GetSceneByName(name) != nullptr; }

@@ -20,7 +20,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(engine::SceneManager::Get().LoadScene(0));
         ASSERT_TRUE(RunToLevelReady());
-        EventManager::Add<CurrencyReward>(PopupsEnum::OpenWinPopup, [this](const CurrencyReward& r) {
+        EventManager::Add<CurrencyReward>(PopupsEnum::OpenWinPopup, [this](
+                                                                        const CurrencyReward& r) {
             winPopups.push_back(r.Count);
         }).AddTo(disposal);
         EventManager::Add(PopupsEnum::OpenLosePopup, [this] { ++losePopups; }).AddTo(disposal);
@@ -43,7 +44,10 @@ protected:
         return count;
     }
     Level* CurrentLevel() {
-        return world.GetSceneByName(Levels().CurrentSceneName())->RootObjects().front()->GetComponent<Level>();
+        return world.GetSceneByName(Levels().CurrentSceneName())
+            ->RootObjects()
+            .front()
+            ->GetComponent<Level>();
     }
     size_t SoundObjects() const { return world.FindObjectsOfType<SoundFx>().size(); }
 
@@ -113,7 +117,7 @@ TEST_F(GameLoopTest, NextLevelOnTheLastLevelSavesZeroBeforeLoadingTheFirstLevel)
     EventManager::Invoke(MainEnumEvent::NextLevel);
     EXPECT_EQ(changes, std::vector<int>{0});
     EXPECT_EQ(engine::Prefs::GetInt("levelIndex", -1), 0); // saved before the next load starts
-    EXPECT_TRUE(HasScene("Level3"));                         // the load runs over the next frames
+    EXPECT_TRUE(HasScene("Level3"));                       // the load runs over the next frames
     ASSERT_TRUE(RunUntil([&] { return HasScene("Level1"); }));
     EXPECT_FALSE(HasScene("Level3"));
     EXPECT_EQ(LevelScenes(), 1);
@@ -126,7 +130,8 @@ TEST_F(GameLoopTest, WinsWalkTheOrderAndWrap) {
     std::vector<std::string> visited;
     for (int i = 0; i < 4; ++i) {
         EventManager::Invoke(MainEnumEvent::NextLevel);
-        ASSERT_TRUE(RunUntil([&] { return !ProjectContext::Instance()->GetSplashScreen()->IsRunning(); }));
+        ASSERT_TRUE(
+            RunUntil([&] { return !ProjectContext::Instance()->GetSplashScreen()->IsRunning(); }));
         visited.push_back(Levels().CurrentSceneName());
     }
     EXPECT_EQ(visited, (std::vector<std::string>{"Level2", "Level3", "Level1", "Level2"}));

@@ -73,9 +73,11 @@ TEST_F(ObjectConfigTest, AResourceThatIsNoConfigurationIsAnError) {
 TEST_F(ObjectConfigTest, AllConfigurationsAreListedByTypeName) {
     Cache().Add("Resources/Configs/AbsentTestConfig.json", std::make_shared<AbsentTestConfig>());
     std::vector<std::string> names;
-    for (ObjectConfigBase* config : ObjectConfigBase::GetAllConfigs()) names.push_back(config->Name());
-    for (const char* expected : {"AbsentTestConfig", "ApplicationConfig", "GameConfig", "GameLoopDelaysConfig",
-                                 "LoadingConfig", "SaveConfig", "SoundConfig"})
+    for (ObjectConfigBase* config : ObjectConfigBase::GetAllConfigs())
+        names.push_back(config->Name());
+    for (const char* expected :
+         {"AbsentTestConfig", "ApplicationConfig", "GameConfig", "GameLoopDelaysConfig",
+          "LoadingConfig", "SaveConfig", "SoundConfig"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 }

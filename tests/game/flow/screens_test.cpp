@@ -88,8 +88,10 @@ TEST_F(ScreensTest, SplashWithNoOperationsFadesInBlockingInputThenOutWithout) {
         float a = splashGroup->Alpha();
         alphas.push_back(a);
         if (a < previous) rising = false;
-        if (rising) blockedWhileShowing &= splashGroup->BlocksRaycasts() && splashGroup->Interactable();
-        else blockedWhileHiding |= splashGroup->BlocksRaycasts();
+        if (rising)
+            blockedWhileShowing &= splashGroup->BlocksRaycasts() && splashGroup->Interactable();
+        else
+            blockedWhileHiding |= splashGroup->BlocksRaycasts();
         previous = a;
         world.Frame();
     }

@@ -17,13 +17,15 @@ protected:
     bool LoadProjectScene() { return engine::SceneManager::Get().LoadScene(0) != nullptr; }
     Level* LevelIn(const std::string& scene) {
         engine::Scene* s = world.GetSceneByName(scene);
-        return s && !s->RootObjects().empty() ? s->RootObjects().front()->GetComponent<Level>() : nullptr;
+        return s && !s->RootObjects().empty() ? s->RootObjects().front()->GetComponent<Level>()
+                                              : nullptr;
     }
     SplashScreen* Splash() { return ProjectContext::Instance()->GetSplashScreen(); }
     // Start-up is over once a level is initialised and the splash has faded out.
     bool RunToFirstLevel() {
         return RunUntil([&] {
-            return GameContext::Instance() && !GameContext::Instance()->GetLevelsManager()->CurrentSceneName().empty() &&
+            return GameContext::Instance() &&
+                   !GameContext::Instance()->GetLevelsManager()->CurrentSceneName().empty() &&
                    !Splash()->IsRunning();
         });
     }
@@ -31,8 +33,10 @@ protected:
 
 TEST_F(StartupTest, LoadsUiThenGameThenTheLevelWithTheBarAtZeroThenHalfThenHidden) {
     ASSERT_TRUE(LoadProjectScene());
-    auto* loadingGroup = world.FindObject("Overlay/LoadingScreen")->GetComponent<engine::ui::CanvasGroup>();
-    auto* fill = world.FindObject("Overlay/LoadingScreen/Bar/Fill")->GetComponent<engine::ui::Image>();
+    auto* loadingGroup =
+        world.FindObject("Overlay/LoadingScreen")->GetComponent<engine::ui::CanvasGroup>();
+    auto* fill =
+        world.FindObject("Overlay/LoadingScreen/Bar/Fill")->GetComponent<engine::ui::Image>();
 
     struct Sample {
         float fill;
@@ -40,7 +44,9 @@ TEST_F(StartupTest, LoadsUiThenGameThenTheLevelWithTheBarAtZeroThenHalfThenHidde
         std::vector<std::string> scenes;
     };
     std::vector<Sample> samples;
-    for (int i = 0; i < 600 && !(GameContext::Instance() && LevelIn("Level1") && LevelIn("Level1")->IsInitialized()); ++i) {
+    for (int i = 0; i < 600 && !(GameContext::Instance() && LevelIn("Level1") &&
+                                 LevelIn("Level1")->IsInitialized());
+         ++i) {
         world.Frame();
         samples.push_back({fill->FillAmount(), loadingGroup->Alpha() == 1.f, SceneNames()});
     }
@@ -50,7 +56,8 @@ TEST_F(StartupTest, LoadsUiThenGameThenTheLevelWithTheBarAtZeroThenHalfThenHidde
     // hides as soon as the game-scene operation ends.
     std::vector<float> shownFills;
     for (auto& s : samples)
-        if (s.shown && (shownFills.empty() || shownFills.back() != s.fill)) shownFills.push_back(s.fill);
+        if (s.shown && (shownFills.empty() || shownFills.back() != s.fill))
+            shownFills.push_back(s.fill);
     EXPECT_EQ(shownFills, (std::vector<float>{0.f, 0.5f}));
     for (auto& s : samples) {
         bool hasUi = std::count(s.scenes.begin(), s.scenes.end(), "UI") > 0;
@@ -77,7 +84,8 @@ TEST_F(StartupTest, LoadsUiThenGameThenTheLevelWithTheBarAtZeroThenHalfThenHidde
 }
 
 // A saved index outside the order (the order was shortened since) is wrapped into it.
-class SavedIndexTest : public StartupTest, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+class SavedIndexTest : public StartupTest,
+                       public ::testing::WithParamInterface<std::pair<int, const char*>> {};
 
 TEST_P(SavedIndexTest, FirstLoadStartsFromTheSavedLevel) {
     auto [saved, scene] = GetParam();
@@ -89,8 +97,8 @@ TEST_P(SavedIndexTest, FirstLoadStartsFromTheSavedLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Indexes, SavedIndexTest,
-                         ::testing::Values(std::pair{0, "Level1"}, std::pair{2, "Level3"}, std::pair{5, "Level3"},
-                                           std::pair{-1, "Level3"}));
+                         ::testing::Values(std::pair{0, "Level1"}, std::pair{2, "Level3"},
+                                           std::pair{5, "Level3"}, std::pair{-1, "Level3"}));
 
 TEST_F(StartupTest, FirstLoadReusesAnOpenLevelSceneWhateverTheSavedIndex) {
     engine::Prefs::SetInt("levelIndex", 0);

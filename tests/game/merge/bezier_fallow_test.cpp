@@ -14,7 +14,8 @@ class BezierFallowTest : public ::testing::Test {
 protected:
     engine::Transform* Route(std::initializer_list<Vec3> points) {
         engine::GameObject* route = world.CreateObject("Route");
-        for (const Vec3& p : points) world.CreateObject("P", &route->transform())->transform().SetPosition(p);
+        for (const Vec3& p : points)
+            world.CreateObject("P", &route->transform())->transform().SetPosition(p);
         return &route->transform();
     }
     engine::World world{std::make_unique<engine::VirtualClock>(0.1)};
@@ -28,7 +29,8 @@ TEST_F(BezierFallowTest, FollowsEachRouteInTurnAndStartsOverAfterTheLast) {
                        Route({Vec3(4, 0, 0), Vec3(4, 0, 2), Vec3(0, 0, 2), Vec3(0, 0, 0)})};
     world.ActivateTree(mover);
     world.Frame(); // Start: the first step of route 0 at t = 0.1
-    const Vec3 expected = game::CubicBezier(Vec3(0), Vec3(0, 2, 0), Vec3(4, 2, 0), Vec3(4, 0, 0), 0.1f);
+    const Vec3 expected =
+        game::CubicBezier(Vec3(0), Vec3(0, 2, 0), Vec3(4, 2, 0), Vec3(4, 0, 0), 0.1f);
     EXPECT_NEAR(glm::distance(mover->transform().Position(), expected), 0.f, 1e-4f);
     world.RunFrames(9); // t reaches 1: the end of route 0
     EXPECT_NEAR(glm::distance(mover->transform().Position(), Vec3(4, 0, 0)), 0.f, 1e-3f);

@@ -47,7 +47,9 @@ protected:
     WeaponMergeEntity* At(int index) const {
         return dynamic_cast<WeaponMergeEntity*>(board->Grid()->Grid()->GetTile(index)->Entity());
     }
-    int Index(const MergeTile* tile) const { return tile->X() + tile->Y() * board->Grid()->GridSize().x; }
+    int Index(const MergeTile* tile) const {
+        return tile->X() + tile->Y() * board->Grid()->GridSize().x;
+    }
 
     engine::World world;
     MergeBoard* board = nullptr;

@@ -27,8 +27,8 @@ const char* const SCENE = R"({"objects": [
 void BoardFixture::SetUp() {
     ObjectConfigBase::ResetForTests();
     std::string error;
-    engine::Scene* scene = engine::SceneFile::Build(world, nlohmann::json::parse(SCENE), "board_fixture",
-                                                    "Level", -1, error);
+    engine::Scene* scene = engine::SceneFile::Build(world, nlohmann::json::parse(SCENE),
+                                                    "board_fixture", "Level", -1, error);
     ASSERT_NE(scene, nullptr) << error;
     world.SetActiveScene(scene);
     engine::SceneFile::Activate(world, *scene);
@@ -69,7 +69,8 @@ int BoardFixture::Effects(const std::string& name, engine::Transform* parent) co
     if (!parent) parent = &particles->transform();
     int count = 0;
     for (engine::Transform* child : parent->Children())
-        if (child->gameObject().Name() == name && !child->gameObject().IsDestroyRequested()) ++count;
+        if (child->gameObject().Name() == name && !child->gameObject().IsDestroyRequested())
+            ++count;
     return count;
 }
 

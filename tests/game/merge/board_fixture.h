@@ -30,7 +30,9 @@ struct WeaponTypesConfigTestAccess {
     static void SetLevelChances(WeaponTypesConfig& c, std::vector<float> chances) {
         c._chanceToGetWeaponWithLvl = std::move(chances);
     }
-    static std::vector<WeaponConfigPreset>& Presets(WeaponTypesConfig& c) { return c._weaponConfigPresets; }
+    static std::vector<WeaponConfigPreset>& Presets(WeaponTypesConfig& c) {
+        return c._weaponConfigPresets;
+    }
 };
 
 // The hero's hands as the slots see them: what each hand was given.

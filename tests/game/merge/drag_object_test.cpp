@@ -10,9 +10,9 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene_file.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -47,8 +47,9 @@ protected:
         game::DragObject::ResetForTests();
         engine::InputService::Of(world);
         std::string error;
-        engine::Scene* scene = engine::SceneFile::Build(world, nlohmann::json::parse(Scene(GetParam().method)), "drag_scene",
-                                                        "Test", -1, error);
+        engine::Scene* scene =
+            engine::SceneFile::Build(world, nlohmann::json::parse(Scene(GetParam().method)),
+                                     "drag_scene", "Test", -1, error);
         ASSERT_NE(scene, nullptr) << error;
         world.SetActiveScene(scene);
         engine::SceneFile::Activate(world, *scene);

@@ -18,7 +18,8 @@ struct IndexCase {
     Vec2Int coord;
 };
 void PrintTo(const IndexCase& c, std::ostream* os) {
-    *os << "Index" << (c.index < 0 ? "Minus" : "") << std::abs(c.index) << "In" << c.width << "x" << c.height;
+    *os << "Index" << (c.index < 0 ? "Minus" : "") << std::abs(c.index) << "In" << c.width << "x"
+        << c.height;
 }
 
 class IndexToCoordCases : public ::testing::TestWithParam<IndexCase> {};

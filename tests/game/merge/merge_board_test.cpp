@@ -96,7 +96,8 @@ TEST_F(MergeBoardTest, LandingShowsTheLabelPlaysThePickUpAndTheLandingEffect) {
     FlyUntilLanded(w, 5);
     EXPECT_TRUE(label->gameObject().ActiveSelf());
     EXPECT_EQ(Effects("AddToBoardEffect"), 1);
-    EXPECT_TRUE(w->GetComponent<engine::Animator>()->CurrentStateInfo().IsName(Weapon::PICKUP_STATE));
+    EXPECT_TRUE(
+        w->GetComponent<engine::Animator>()->CurrentStateInfo().IsName(Weapon::PICKUP_STATE));
 }
 
 TEST_F(MergeBoardTest, ADisabledReceiveAnimationLandsAtOnce) {
@@ -157,7 +158,8 @@ TEST_F(MergeBoardTest, PlacingOnTheBoardIsAtOnceWithForceAndFailsOnAFullBoard) {
 
 TEST_F(MergeBoardTest, StartingWeaponsGoIntoTheirHandSlots) {
     board->TryPlaceInWeaponSlot(WeaponPlacement::LeftHand, config->GetWeaponConfig(Kind::Axes, 1));
-    board->TryPlaceInWeaponSlot(WeaponPlacement::RightHand, config->GetWeaponConfig(Kind::Sword, 2));
+    board->TryPlaceInWeaponSlot(WeaponPlacement::RightHand,
+                                config->GetWeaponConfig(Kind::Sword, 2));
     ASSERT_NE(left->CurrentWeapon(), nullptr);
     ASSERT_NE(right->CurrentWeapon(), nullptr);
     EXPECT_EQ(KindOf(left->CurrentWeapon()), Kind::Axes);

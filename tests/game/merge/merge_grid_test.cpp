@@ -3,10 +3,10 @@
 #include "game/merge/merge_tile.h"
 
 #include "engine/core/world.h"
-#include "engine/reflect/json.h"
-#include "engine/scene/scene_file.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_material.h"
+#include "engine/reflect/json.h"
+#include "engine/scene/scene_file.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -33,13 +33,16 @@ public:
 // Merges up to level 3; the merge result is recorded, not made.
 class TestGrid : public game::MergeGrid {
 public:
-    void Setup(engine::Vec2Int size, engine::Vec2 tileSize, engine::Vec2 gaps, game::MergeTile* templ) {
+    void Setup(engine::Vec2Int size, engine::Vec2 tileSize, engine::Vec2 gaps,
+               game::MergeTile* templ) {
         _size = size;
         _tileSize = tileSize;
         _tileGaps = gaps;
         _tileTemplate.Reset(templ);
     }
-    bool ReachMaxLevel(const game::MergeEntity& entity) const override { return entity.Level() == 3; }
+    bool ReachMaxLevel(const game::MergeEntity& entity) const override {
+        return entity.Level() == 3;
+    }
     void UpdateEntity(game::MergeEntity& entity) override { updated.push_back(&entity); }
     std::vector<game::MergeEntity*> updated;
 };
@@ -55,15 +58,15 @@ class MergeGridTest : public ::testing::Test {
 protected:
     MergeGridTest() {
         std::string error;
-        engine::Scene* scene = engine::SceneFile::Build(world, nlohmann::json::parse(TILE_SCENE), "tile_scene",
-                                                        "Test", -1, error);
+        engine::Scene* scene = engine::SceneFile::Build(world, nlohmann::json::parse(TILE_SCENE),
+                                                        "tile_scene", "Test", -1, error);
         EXPECT_NE(scene, nullptr) << error;
         if (!scene) return;
         world.SetActiveScene(scene);
         engine::SceneFile::Activate(world, *scene);
     }
-    TestGrid* MakeGrid(engine::Vec2Int size, engine::Vec2 tileSize = {1, 1}, engine::Vec2 gaps = {0, 0},
-                       const Vec3& position = Vec3(0)) {
+    TestGrid* MakeGrid(engine::Vec2Int size, engine::Vec2 tileSize = {1, 1},
+                       engine::Vec2 gaps = {0, 0}, const Vec3& position = Vec3(0)) {
         engine::GameObject* templ = world.FindObject("TileTemplate");
         EXPECT_NE(templ, nullptr);
         engine::GameObject* board = world.CreateObject("Board", nullptr, nullptr, true);
@@ -237,8 +240,10 @@ TEST_P(MergeRuleTest, CanMergeNeedsAnOtherEntityBelowTheLastLevelOfTheSameLevel)
     game::MergeTile* target = grid->GetTile(1, 0);
     TestEntity* merging = MakeEntity(c.mergingLevel);
     grid->GetTile(0, 0)->SetEntity(merging, true);
-    if (c.self) target = grid->GetTile(0, 0);
-    else if (c.occupied) target->SetEntity(MakeEntity(c.targetLevel), true);
+    if (c.self)
+        target = grid->GetTile(0, 0);
+    else if (c.occupied)
+        target->SetEntity(MakeEntity(c.targetLevel), true);
     EXPECT_EQ(target->CanMerge(merging), c.expected) << c.name;
 }
 

@@ -20,9 +20,7 @@ protected:
     static engine::Collider* ColliderOf(engine::Component* c) {
         return c->GetComponent<engine::Collider>();
     }
-    void Drop(Weapon* weapon, MergeTile* tile) {
-        weapon->MergeLogic()->DropOn({ColliderOf(tile)});
-    }
+    void Drop(Weapon* weapon, MergeTile* tile) { weapon->MergeLogic()->DropOn({ColliderOf(tile)}); }
     static bool Playing(Weapon* weapon, const char* state) {
         return weapon->GetComponent<engine::Animator>()->CurrentStateInfo().IsName(state);
     }

@@ -33,14 +33,16 @@ protected:
     C& AddCurrency(const std::string& name, int32_t startCount) {
         auto currency = std::make_shared<C>();
         currency->StartCount = startCount;
-        world.GetService<engine::AssetCache>().Add("Resources/Currencies/" + name + ".json", currency);
+        world.GetService<engine::AssetCache>().Add("Resources/Currencies/" + name + ".json",
+                                                   currency);
         return *currency;
     }
     // Every reported difference of the currency.
     std::vector<int32_t>& Watch(Currency& currency) {
         auto& seen = _changes.emplace_back(std::make_unique<std::vector<int32_t>>());
         auto* list = seen.get();
-        currency.CountChanged.Subscribe([list](int32_t difference) { list->push_back(difference); });
+        currency.CountChanged.Subscribe(
+            [list](int32_t difference) { list->push_back(difference); });
         return *list;
     }
     template <class T>

@@ -19,7 +19,8 @@ const char* TEN_COINS_AND_TWO_WINS = R"({"_prices": [
     {"$type": "GameProgressionPrice", "_requiresVictories": 2}]})";
 
 TEST_F(ProductTest, CurrencyPriceNeedsTheBalanceAndTakesIt) {
-    auto price = Read<CurrencyPrice>(R"({"Currency": "Resources/Currencies/Coins.json", "Count": 30})");
+    auto price =
+        Read<CurrencyPrice>(R"({"Currency": "Resources/Currencies/Coins.json", "Count": 30})");
     coins.SetCount(20);
     EXPECT_FALSE(price.IsCanBuy());
     coins.SetCount(30);

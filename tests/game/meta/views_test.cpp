@@ -34,11 +34,15 @@ protected:
     CurrencyPrice Price(int count) {
         CurrencyPrice price;
         EXPECT_TRUE(engine::reflect::FromJson(
-            R"({"Currency": "Resources/Currencies/Coins.json", "Count": )" + std::to_string(count) + "}", price));
+            R"({"Currency": "Resources/Currencies/Coins.json", "Count": )" + std::to_string(count) +
+                "}",
+            price));
         return price;
     }
     bool Active(const char* path) { return world.FindObject(path)->ActiveSelf(); }
-    engine::ui::Text& TextOf(const char* path) { return *world.FindObject(path)->GetComponent<engine::ui::Text>(); }
+    engine::ui::Text& TextOf(const char* path) {
+        return *world.FindObject(path)->GetComponent<engine::ui::Text>();
+    }
 
     Currency* currency;
     PricePresentor* presentor;

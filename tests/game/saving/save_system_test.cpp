@@ -36,7 +36,9 @@ MA_REGISTER(TestInner, engine::reflect::NoBase)
 MA_REGISTER(TestRecord, engine::reflect::NoBase)
 MA_ENUM(TestKind, {"Int", TestKind::Int}, {"Float", TestKind::Float})
 
-void TestInner::Reflect(engine::reflect::TypeBuilder<TestInner>& t) { t.Field("Value", &TestInner::Value); }
+void TestInner::Reflect(engine::reflect::TypeBuilder<TestInner>& t) {
+    t.Field("Value", &TestInner::Value);
+}
 void TestRecord::Reflect(engine::reflect::TypeBuilder<TestRecord>& t) {
     t.Field("OpenedIndexes", &TestRecord::OpenedIndexes)
         .Field("NextItemProgress", &TestRecord::NextItemProgress)
@@ -102,7 +104,8 @@ TEST_F(SaveSystemTest, EmptyOptionalIsTheEmptyStringAndReadsAsTheDefault) {
     SaveSystem::Save("Unlocks.Sword", std::optional<TestRecord>());
     EXPECT_TRUE(SaveSystem::HasKey("Unlocks.Sword"));
     EXPECT_EQ(engine::Prefs::GetString("Unlocks.Sword", "x"), "");
-    EXPECT_FALSE(SaveSystem::Load<std::optional<TestRecord>>("Unlocks.Sword", std::nullopt).has_value());
+    EXPECT_FALSE(
+        SaveSystem::Load<std::optional<TestRecord>>("Unlocks.Sword", std::nullopt).has_value());
     TestRecord fallback;
     fallback.Inner.Value = 3;
     EXPECT_EQ(SaveSystem::Load<TestRecord>("Unlocks.Sword", fallback).Inner.Value, 3);

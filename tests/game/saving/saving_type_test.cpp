@@ -102,10 +102,11 @@ TEST_F(PreferencesSavingTypeTest, SaveRawStoresTheMostSpecificKindAndRegistersNo
         const char* text;
         engine::PrefKind kind;
     };
-    for (Case c : {Case{"12", engine::PrefKind::Int}, Case{"-3", engine::PrefKind::Int},
-                   Case{"1.5", engine::PrefKind::Float}, Case{"1e3", engine::PrefKind::Float},
-                   Case{"99999999999", engine::PrefKind::Float}, Case{"True", engine::PrefKind::String},
-                   Case{"", engine::PrefKind::String}, Case{"1.5x", engine::PrefKind::String}}) {
+    for (Case c :
+         {Case{"12", engine::PrefKind::Int}, Case{"-3", engine::PrefKind::Int},
+          Case{"1.5", engine::PrefKind::Float}, Case{"1e3", engine::PrefKind::Float},
+          Case{"99999999999", engine::PrefKind::Float}, Case{"True", engine::PrefKind::String},
+          Case{"", engine::PrefKind::String}, Case{"1.5x", engine::PrefKind::String}}) {
         saving.SaveRaw("k", c.text);
         ASSERT_NE(engine::Prefs::Find("k"), nullptr) << c.text;
         EXPECT_EQ(engine::KindOf(*engine::Prefs::Find("k")), c.kind) << c.text;

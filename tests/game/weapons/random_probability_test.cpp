@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DrawCase{"ZeroTakesTheFirst", {0.5f, 0.3f, 0.2f}, 0.f, 0},
                       DrawCase{"FirstTotalTakesTheFirst", {0.5f, 0.3f, 0.2f}, 0.5f, 0},
                       DrawCase{"JustPastTheFirstTotalTakesTheSecond", {0.5f, 0.3f, 0.2f}, 0.51f, 1},
-                      DrawCase{"JustBelowTheSecondTotalTakesTheSecond", {0.5f, 0.3f, 0.2f}, 0.79f, 1},
+                      DrawCase{
+                          "JustBelowTheSecondTotalTakesTheSecond", {0.5f, 0.3f, 0.2f}, 0.79f, 1},
                       DrawCase{"PastTheSecondTotalTakesTheThird", {0.5f, 0.3f, 0.2f}, 0.81f, 2},
                       DrawCase{"OneTakesTheLast", {0.5f, 0.3f, 0.2f}, 1.f, 2},
                       // A zero chance is only taken when it comes first and the draw is 0.
@@ -73,18 +74,18 @@ TEST(RandomProbability, SelectionReturnsAnIntegerOfTheMatchedRange) {
     const std::vector<RandomSelection> selections{{10, 12, 0.5f}, {20, 21, 0.5f}};
     bool seen[2] = {};
     for (int i = 0; i < 200; ++i) {
-        const int v = RandomProbability::GetRandomValue(std::span<const RandomSelection>(selections),
-                                                        0.25f);
+        const int v =
+            RandomProbability::GetRandomValue(std::span<const RandomSelection>(selections), 0.25f);
         ASSERT_TRUE(v == 10 || v == 11) << v;
         seen[v - 10] = true;
     }
     EXPECT_TRUE(seen[0] && seen[1]); // maxValue excluded, both others reached
     EXPECT_EQ(RandomProbability::GetRandomValue(std::span<const RandomSelection>(selections), 0.9f),
               20);
-    EXPECT_EQ(RandomProbability::GetRandomValue(
-                  std::span<const RandomSelection>(std::vector<RandomSelection>{{1, 5, 0.1f}}),
-                  0.5f),
-              -1);
+    EXPECT_EQ(
+        RandomProbability::GetRandomValue(
+            std::span<const RandomSelection>(std::vector<RandomSelection>{{1, 5, 0.1f}}), 0.5f),
+        -1);
 }
 
 } // namespace

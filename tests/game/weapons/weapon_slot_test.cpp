@@ -63,7 +63,8 @@ TEST_P(EmptySlot, EquipsTheDroppedWeaponInEveryPlaceMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WeaponSlot, EmptySlot,
-                         ::testing::Values(ModeCase{"Merge", Mode::Merge}, ModeCase{"Destroy", Mode::Destroy},
+                         ::testing::Values(ModeCase{"Merge", Mode::Merge},
+                                           ModeCase{"Destroy", Mode::Destroy},
                                            ModeCase{"ReturnToGrid", Mode::ReturnToGrid}),
                          ::testing::PrintToStringParamName());
 
@@ -95,7 +96,8 @@ struct ReplaceCase {
 };
 void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
-class MergeModeReplaces : public WeaponSlotTest, public ::testing::WithParamInterface<ReplaceCase> {};
+class MergeModeReplaces : public WeaponSlotTest,
+                          public ::testing::WithParamInterface<ReplaceCase> {};
 
 TEST_P(MergeModeReplaces, AWeaponThatCannotMergeReplacesTheShownOne) {
     const ReplaceCase c = GetParam();
@@ -110,10 +112,11 @@ TEST_P(MergeModeReplaces, AWeaponThatCannotMergeReplacesTheShownOne) {
     EXPECT_TRUE(grid->GetAllOccupiedTiles().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(WeaponSlot, MergeModeReplaces,
-                         ::testing::Values(ReplaceCase{"OtherKindAndLevel", Kind::Sword, 2, Kind::Axes, 1},
-                                           ReplaceCase{"LastLevel", Kind::Sword, 5, Kind::Sword, 5}),
-                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    WeaponSlot, MergeModeReplaces,
+    ::testing::Values(ReplaceCase{"OtherKindAndLevel", Kind::Sword, 2, Kind::Axes, 1},
+                      ReplaceCase{"LastLevel", Kind::Sword, 5, Kind::Sword, 5}),
+    ::testing::PrintToStringParamName());
 
 TEST_F(WeaponSlotTest, DestroyModeDestroysTheShownWeapon) {
     SetMode(Mode::Destroy);
@@ -132,7 +135,8 @@ TEST_F(WeaponSlotTest, ReturnToGridSendsTheShownWeaponBackToAnotherFreeTile) {
         // Only the dropped weapon's own tile and one other are free of other weapons.
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 4; ++x)
-                if ((x != 0 || y != 0) && (x != 1 || y != 2) && Tile(x, y)->IsFree()) PutOn(x, y, Kind::Wand, 1);
+                if ((x != 0 || y != 0) && (x != 1 || y != 2) && Tile(x, y)->IsFree())
+                    PutOn(x, y, Kind::Wand, 1);
         Weapon* dropped = PutOn(0, 0, Kind::Sword, 1);
         DropOnSlot(dropped, right);
         EXPECT_EQ(right->CurrentWeapon(), dropped);

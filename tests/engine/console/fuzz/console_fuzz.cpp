@@ -21,8 +21,10 @@ void Setup() {
         out = &coin;
         return true;
     });
-    engine::Console::Register("f.args", "", [](int, float, bool, const std::string&, std::optional<int64_t>) {});
-    engine::Console::Register("f.rest", "", [](double, engine::RestOfLine r) { return r.text.size(); });
+    engine::Console::Register("f.args", "",
+                              [](int, float, bool, const std::string&, std::optional<int64_t>) {});
+    engine::Console::Register("f.rest", "",
+                              [](double, engine::RestOfLine r) { return r.text.size(); });
     engine::Console::Register("f.coin", "", [](Coin* c, std::optional<uint8_t>) { return c; });
 }
 

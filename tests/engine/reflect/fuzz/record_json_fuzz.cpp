@@ -21,7 +21,9 @@ struct Stage {
     int32_t Count = 0;
 };
 MA_REGISTER(Stage, reflect::NoBase)
-void Stage::Reflect(reflect::TypeBuilder<Stage>& t) { t.Field("Key", &Stage::Key).Field("Count", &Stage::Count); }
+void Stage::Reflect(reflect::TypeBuilder<Stage>& t) {
+    t.Field("Key", &Stage::Key).Field("Count", &Stage::Count);
+}
 
 struct Progress {
     MA_TYPE(Progress)

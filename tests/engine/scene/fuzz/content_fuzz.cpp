@@ -54,13 +54,17 @@ struct Saved {
 };
 MA_REGISTER(Saved, reflect::NoBase)
 void Saved::Reflect(reflect::TypeBuilder<Saved>& t) {
-    t.Field("Key", &Saved::Key).Field("Ticks", &Saved::Ticks).Field("Indexes", &Saved::Indexes).Field("Progress", &Saved::Progress);
+    t.Field("Key", &Saved::Key)
+        .Field("Ticks", &Saved::Ticks)
+        .Field("Indexes", &Saved::Indexes)
+        .Field("Progress", &Saved::Progress);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = (Log::SetLevel(LogLevel::Error), setenv("MA_CONTENT_DIR", "/nonexistent", 0), true);
+    static bool quiet =
+        (Log::SetLevel(LogLevel::Error), setenv("MA_CONTENT_DIR", "/nonexistent", 0), true);
     (void)quiet;
     std::string_view text(reinterpret_cast<const char*>(data), size);
 
