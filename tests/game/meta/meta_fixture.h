@@ -53,6 +53,24 @@ protected:
         return value;
     }
 
+    // Reads content-like JSON into an object that cannot be copied (assets, components).
+    template <class T>
+    void ReadInto(const std::string& json, T& target) {
+        std::string error;
+        EXPECT_TRUE(engine::reflect::RecordFromJson(json, engine::reflect::Registry::Get<T>(),
+                                                    &target, error))
+            << error;
+    }
+    // An asset read from JSON, served at `path` (named by its file stem).
+    template <class T>
+    T& AddAsset(const std::string& path, const std::string& json) {
+        auto asset = std::make_shared<T>();
+        ReadInto(json, *asset);
+        asset->SetPath(path);
+        world.GetService<engine::AssetCache>().Add(path, asset);
+        return *asset;
+    }
+
     engine::ScopedPrefs prefs;
     engine::World world;
 
