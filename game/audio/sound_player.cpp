@@ -11,8 +11,10 @@ namespace game {
 
 engine::Signal<> SoundPlayer::UpdateSound;
 engine::Signal<> SoundPlayer::UpdateMusic;
+engine::Signal<const std::string&> SoundPlayer::SoundFxRequested;
 
 void SoundPlayer::PlaySoundFx(const std::string& name) {
+    SoundFxRequested.Raise(name);
     if (auto* system = _soundSystem.Get()) system->PlaySoundFx(name);
 }
 
@@ -85,6 +87,7 @@ void SoundPlayer::ResetForTests() {
     _soundSystem = nullptr;
     UpdateSound.Clear();
     UpdateMusic.Clear();
+    SoundFxRequested.Clear();
 }
 
 } // namespace game

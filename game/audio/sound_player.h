@@ -49,6 +49,9 @@ public:
 
     static engine::Signal<> UpdateSound;
     static engine::Signal<> UpdateMusic;
+    // Raised with the name of every one-shot effect asked for, played or not (sound off, no
+    // system): lets tools and tests see what the game asked to hear.
+    static engine::Signal<const std::string&> SoundFxRequested;
 
     // Forgets the system and the subscribers (tests).
     static void ResetForTests();
