@@ -2,16 +2,14 @@
 // the real content (headless, virtual clock, preferences in memory), a frame of the loaded
 // level (time and heap allocations), and a plain event raise.
 #include "bench/common/allocation_counter.h"
-#include "game/audio/sound_player.h"
 #include "game/events/event_manager.h"
 #include "game/flow/game_context.h"
 #include "game/flow/levels_manager.h"
-#include "game/flow/object_config.h"
-#include "game/saving/saving_type.h"
 
 #include "engine/assets/content.h"
 #include "engine/console/console.h"
 #include "engine/core/application.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
@@ -19,13 +17,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-void ResetGame() {
-    game::EventManager::ResetForTests();
-    game::SoundPlayer::ResetForTests();
-    game::ObjectConfigBase::ResetForTests();
-    game::PreferencesSavingType::ResetForTests();
-}
 
 bool LevelStarted() {
     auto* context = game::GameContext::Instance();
@@ -38,7 +29,7 @@ void BM_StartupToFirstLevel(benchmark::State& state) {
     engine::Content::SetRoot(std::string(MA_SOURCE_DIR) + "/content");
     int frames = 0;
     for (auto _ : state) {
-        ResetGame();
+        engine::ResetStaticState();
         engine::ScopedPrefs prefs;
         engine::World world;
         engine::SceneManager::Get().LoadScene(0);
@@ -50,7 +41,7 @@ void BM_StartupToFirstLevel(benchmark::State& state) {
         if (!LevelStarted()) state.SkipWithError("the first level did not start");
     }
     state.counters["frames"] = frames;
-    ResetGame();
+    engine::ResetStaticState();
 }
 BENCHMARK(BM_StartupToFirstLevel)->Unit(benchmark::kMillisecond);
 
@@ -58,8 +49,7 @@ BENCHMARK(BM_StartupToFirstLevel)->Unit(benchmark::kMillisecond);
 // `weapons` more weapons on its tiles (arg). Allocations per frame must be 0.
 void BM_LevelFrame(benchmark::State& state) {
     engine::Content::SetRoot(std::string(MA_SOURCE_DIR) + "/content");
-    ResetGame();
-    engine::Console::ResetForTests();
+    engine::ResetStaticState();
     engine::Application::RunStartupHooks(engine::Application::StartupPhase::BeforeFirstScene);
     engine::ScopedPrefs prefs;
     engine::World world;
@@ -78,19 +68,19 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         double(bench::AllocationCount() - before) / double(std::max<int64_t>(frames, 1));
-    ResetGame();
+    engine::ResetStaticState();
 }
 BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(6)->Unit(benchmark::kMicrosecond);
 
 // One raise of a plain event heard by 10 subscribers.
 void BM_PlainRaise(benchmark::State& state) {
-    ResetGame();
+    engine::ResetStaticState();
     int heard = 0;
     for (int i = 0; i < 10; ++i) game::EventManager::Add("Win", [&heard] { ++heard; });
     game::EventKey key("Win");
     for (auto _ : state) game::EventManager::Invoke(key);
     benchmark::DoNotOptimize(heard);
-    ResetGame();
+    engine::ResetStaticState();
 }
 BENCHMARK(BM_PlainRaise);
 

@@ -2,6 +2,7 @@
 
 #include "engine/console/engine_commands.h"
 #include "engine/core/application.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/world.h"
 
 #include <algorithm>
@@ -208,5 +209,6 @@ void Console::ResetForTests() {
     Application::ResetQuit();
     console_detail::RegisterEngineCommands();
 }
+MA_STATIC_RESET(Console::ResetForTests)
 
 } // namespace engine

@@ -1,7 +1,7 @@
 // The sound library: named containers of clips with a volume. Several containers may share a
 // name; playing the name picks one of them, then one of its clips.
 #pragma once
-#include "game/flow/object_config.h"
+#include "game/base/object_config.h"
 
 #include "engine/audio/audio_clip.h"
 #include "engine/reflect/reflect.h"

@@ -4,6 +4,7 @@
 #include "game/audio/sound_system.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 
@@ -89,5 +90,6 @@ void SoundPlayer::ResetForTests() {
     UpdateMusic.Clear();
     SoundFxRequested.Clear();
 }
+MA_STATIC_RESET(SoundPlayer::ResetForTests)
 
 } // namespace game

@@ -1,7 +1,7 @@
 // One short vibration on request (a successful purchase), through the backend chosen in
 // VibrationConfig.
 #pragma once
-#include "game/flow/object_config.h"
+#include "game/base/object_config.h"
 
 #include "engine/reflect/reflect.h"
 

@@ -5,6 +5,7 @@
 #include "game/meta/variable_tracker.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/static_reset.h"
 #include "engine/physics/rigidbody.h"
 
 #include <algorithm>
@@ -217,5 +218,6 @@ void Damageable::ResetForTests() {
     OnDestroyed.Clear();
     OnTakeDamageGlobal.Clear();
 }
+MA_STATIC_RESET(Damageable::ResetForTests)
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/events/event_manager.h"
 
+#include "engine/core/static_reset.h"
+
 namespace game {
 
 namespace detail {
@@ -58,6 +60,7 @@ void EventManager::ResetForTests() {
     detail::DynamicArgEvents().Clear();
     detail::DynamicArgsEvents().Clear();
 }
+MA_STATIC_RESET(EventManager::ResetForTests)
 
 DisposeContainer DynamicEventManager::Add(const EventKey& key, ValueCallback callback) {
     return detail::Subscribe(detail::DynamicArgEvents(), key, std::move(callback));

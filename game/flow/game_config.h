@@ -1,7 +1,7 @@
 // The configuration assets of the game flow: scene names and the level order, the delays of
 // the level loop, the frame rate, and the loader scene's target.
 #pragma once
-#include "game/flow/object_config.h"
+#include "game/base/object_config.h"
 
 #include <string>
 

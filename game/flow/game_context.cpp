@@ -25,6 +25,7 @@ void GameEnterPoint::Reflect(engine::reflect::TypeBuilder<GameEnterPoint>& t) {
 
 void GameContext::Init() {
     _instance = this;
+    ParticleManager::SetCurrent(_particleManager.Get());
     LevelsManager* levels = _levelsManager.Get();
     GameStatesManager* states = _gameStatesManager.Get();
     if (!levels || !states) {

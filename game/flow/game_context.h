@@ -23,8 +23,8 @@ class GameContext : public engine::Behaviour {
     game::GameStatesManager* GetGameStatesManager() const { return _gameStatesManager.Get(); }
     game::InGameEarnedCurrency* GetEarnedCurrency() const { return _earnedCurrency.Get(); }
     // ---- ParticleManager slot (owned by the merge board code) ----
-    // The store of effect templates; it needs no initialisation. The merge code registers the
-    // field "ParticleManager" in game_context.cpp once its type exists.
+    // The store of effect templates; it needs no initialisation. Init makes it
+    // ParticleManager::Current for the board code.
     game::ParticleManager* GetParticleManager() const { return _particleManager.Get(); }
 
 private:

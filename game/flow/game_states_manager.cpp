@@ -1,10 +1,10 @@
 #include "game/flow/game_states_manager.h"
 
 #include "game/audio/sound_player.h"
+#include "game/base/level_loop_events.h"
 #include "game/events/event_manager.h"
 #include "game/flow/game_config.h"
 #include "game/flow/in_game_earned_currency.h"
-#include "game/flow/level_loop_events.h"
 #include "game/flow/levels_manager.h"
 #include "game/meta/reward.h"
 

@@ -2,8 +2,8 @@
 // the configured delay after a win or a loss, asks for the popup, and turns next-level and
 // restart into level loads.
 #pragma once
+#include "game/base/extended_behavior.h"
 #include "game/events/dispose_container.h"
-#include "game/flow/extended_behavior.h"
 
 #include "engine/reflect/reflect.h"
 

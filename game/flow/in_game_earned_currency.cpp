@@ -1,7 +1,7 @@
 #include "game/flow/in_game_earned_currency.h"
 
+#include "game/base/level_loop_events.h"
 #include "game/events/event_manager.h"
-#include "game/flow/level_loop_events.h"
 #include "game/meta/currency.h"
 #include "game/meta/reward.h"
 

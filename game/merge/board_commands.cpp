@@ -14,9 +14,9 @@
 #include "game/merge/merge_grid.h"
 #include "game/merge/merge_tile.h"
 #include "game/merge/weapon_merge_entity.h"
+#include "game/merge/weapon_slot.h"
 #include "game/weapons/weapon.h"
 #include "game/weapons/weapon_config.h"
-#include "game/weapons/weapon_slot.h"
 #include "game/weapons/weapon_types_config.h"
 
 #include <fmt/format.h>

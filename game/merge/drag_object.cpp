@@ -1,6 +1,7 @@
 #include "game/merge/drag_object.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -64,6 +65,7 @@ void DragObject::Reflect(engine::reflect::TypeBuilder<DragObject>& t) {
 std::span<const engine::RaycastHit> DragObject::SharedHits() { return EnsureShared().hits; }
 
 void DragObject::ResetForTests() { Shared().reset(); }
+MA_STATIC_RESET(DragObject::ResetForTests)
 
 void DragObject::Awake() { EnsureShared(); }
 

@@ -7,8 +7,8 @@
 #include "game/merge/particle_manager.h"
 #include "game/merge/weapon_merge_entity.h"
 #include "game/merge/weapon_receive_animation.h"
+#include "game/merge/weapon_slot.h"
 #include "game/weapons/weapon.h"
-#include "game/weapons/weapon_slot.h"
 #include "game/weapons/weapon_types_config.h"
 
 namespace game {

@@ -2,7 +2,6 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/instantiate.h"
-#include "game/flow/game_context.h"
 
 namespace game {
 
@@ -16,11 +15,6 @@ void ParticleManager::Reflect(engine::reflect::TypeBuilder<ParticleManager>& t) 
         .Field("ItemInWeaponSlot", &ParticleManager::ItemInWeaponSlot)
         .Field("MergeFX", &ParticleManager::MergeFX)
         .Method("Init", &ParticleManager::Init);
-}
-
-ParticleManager* ParticleManager::Current() {
-    GameContext* context = GameContext::Instance();
-    return context ? context->GetParticleManager() : nullptr;
 }
 
 engine::GameObject* ParticleManager::Play(EffectType effect, const engine::Vec3& position,

@@ -17,8 +17,10 @@ class ParticleManager : public engine::Behaviour {
 public:
     MA_TYPE(ParticleManager)
 
-    // The game context's particle manager, or none when no game scene is loaded.
-    static ParticleManager* Current();
+    // The game context's particle manager (the context sets it when it initialises), or none
+    // when no game scene is loaded.
+    static ParticleManager* Current() { return _current.Get(); }
+    static void SetCurrent(ParticleManager* manager) { _current.Reset(manager); }
 
     void Init() {}
     // Clones the effect at the world position, unrotated, under parent (this manager when none).
@@ -29,6 +31,9 @@ public:
     engine::Ref<engine::GameObject> ItemMoveToBoardEffect;
     engine::Ref<engine::GameObject> ItemInWeaponSlot;
     engine::Ref<engine::GameObject> MergeFX;
+
+private:
+    static inline engine::Ref<ParticleManager> _current;
 };
 
 } // namespace game

@@ -5,9 +5,9 @@
 #include "engine/physics/physics_material.h"
 #include "game/merge/drag_object.h"
 #include "game/merge/merge_tile.h"
+#include "game/merge/weapon_slot.h"
 #include "game/weapons/weapon.h"
 #include "game/weapons/weapon_config.h"
-#include "game/weapons/weapon_slot.h"
 
 namespace game {
 

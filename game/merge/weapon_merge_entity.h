@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/reflect/reflect.h"
 #include "game/merge/merge_entity.h"
+#include "game/weapons/i_weapon_board_part.h"
 #include "game/weapons/weapon_type.h"
 
 #include <vector>
@@ -17,7 +18,7 @@ namespace game {
 class DragObject;
 class Weapon;
 
-class WeaponMergeEntity : public MergeEntity {
+class WeaponMergeEntity : public MergeEntity, public IWeaponBoardPart {
 public:
     MA_TYPE(WeaponMergeEntity)
 
@@ -27,7 +28,7 @@ public:
     bool IsDragging() const;
 
     // Binds the weapon, sets the level, switches dragging off and listens for drops.
-    void Init(Weapon* weapon, int level);
+    void Init(Weapon* weapon, int level) override;
     void SetDragState(bool active);
     void CheckTile();
     // The drop decision for the colliders under the pointer, in the order the cast met them:

@@ -1,7 +1,7 @@
 // AnalyticsConfig: whether tracked variables are kept at all, and whether every change is saved
 // at once.
 #pragma once
-#include "game/flow/object_config.h"
+#include "game/base/object_config.h"
 
 namespace game {
 

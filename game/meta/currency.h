@@ -3,7 +3,7 @@
 // balance, a saved balance with an upper limit, and a balance kept in memory for one run.
 // Every write reports the signed difference through CountChanged.
 #pragma once
-#include "game/flow/object_config.h"
+#include "game/base/object_config.h"
 
 #include "engine/assets/asset.h"
 #include "engine/core/signal.h"

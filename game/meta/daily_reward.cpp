@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/static_reset.h"
 #include "engine/ui/text.h"
 
 namespace game {
@@ -108,6 +109,7 @@ void DailyReward::ResetForTests() {
     _realTimeTimer.reset();
     _canEarn.reset();
 }
+MA_STATIC_RESET(DailyReward::ResetForTests)
 
 void DailyRewardView::UpdateView(const IReward* reward, int32_t dayIndex, bool isEarned) {
     if (auto* text = _dayText.Get())

@@ -4,7 +4,7 @@
 // out, so it counts while the game is closed. The popup (game/ui) shows it; the start popup
 // asks CanShow() to decide whether to open it.
 #pragma once
-#include "game/flow/object_config.h"
+#include "game/base/object_config.h"
 #include "game/meta/real_time_timer.h"
 
 #include "engine/core/component.h"

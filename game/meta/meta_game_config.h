@@ -1,6 +1,6 @@
 // The switches of the meta-game features; each feature is on only while the meta-game is.
 #pragma once
-#include "game/flow/object_config.h"
+#include "game/base/object_config.h"
 
 #include "engine/reflect/reflect.h"
 

@@ -1,7 +1,7 @@
 #include "game/meta/price.h"
 
 #include "game/meta/currency.h"
-#include "game/units/player_stats.h"
+#include "game/meta/player_stats.h"
 
 namespace game {
 

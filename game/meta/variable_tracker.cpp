@@ -5,6 +5,7 @@
 #include "game/saving/save_system.h"
 
 #include "engine/core/log.h"
+#include "engine/core/static_reset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,5 +199,6 @@ void VariableTracker::ResetForTests() {
     DataChange.Clear();
     settings = TrackerSettings{};
 }
+MA_STATIC_RESET(VariableTracker::ResetForTests)
 
 } // namespace game

@@ -4,7 +4,7 @@
 //   int32_t index = SaveSystem::Load<int32_t>("levelIndex", 0);
 //   auto skins = SaveSystem::Load<SkinsManager::SaveData>("Skins", {});   // records as JSON
 #pragma once
-#include "game/flow/object_config.h"
+#include "game/base/object_config.h"
 #include "game/saving/saving_type.h"
 
 #include "engine/reflect/reflect.h"

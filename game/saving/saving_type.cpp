@@ -1,5 +1,6 @@
 #include "game/saving/saving_type.h"
 
+#include "engine/core/static_reset.h"
 #include "engine/core/text.h"
 #include "engine/prefs/prefs.h"
 
@@ -131,5 +132,6 @@ KeySequence PreferencesSavingType::GetAllKeys() {
 }
 
 void PreferencesSavingType::ResetForTests() { _counts.reset(); }
+MA_STATIC_RESET(PreferencesSavingType::ResetForTests)
 
 } // namespace game

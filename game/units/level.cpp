@@ -1,7 +1,7 @@
 #include "game/units/level.h"
 
+#include "game/base/level_loop_events.h"
 #include "game/events/event_manager.h"
-#include "game/flow/level_loop_events.h"
 #include "game/merge/merge_board.h"
 #include "game/weapons/weapon_config.h"
 

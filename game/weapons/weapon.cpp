@@ -3,7 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_material.h"
-#include "game/merge/weapon_merge_entity.h"
+#include "game/weapons/i_weapon_board_part.h"
 #include "game/weapons/weapon_config.h"
 #include "game/weapons/weapon_lvl_view.h"
 
@@ -16,8 +16,7 @@ MA_ENUM(Weapon::WeaponAnim, {"Merge", Weapon::WeaponAnim::Merge},
 MA_REGISTER(Weapon, engine::Behaviour)
 
 void Weapon::Reflect(engine::reflect::TypeBuilder<Weapon>& t) {
-    t.Field("_mergeLogic", &Weapon::_mergeLogic)
-        .Field("_collider", &Weapon::_collider)
+    t.Field("_collider", &Weapon::_collider)
         .Field("_visual", &Weapon::_visual)
         .Field("_rootForWeaponState", &Weapon::_rootForWeaponState)
         .Field("_rootForMergingState", &Weapon::_rootForMergingState)
@@ -30,7 +29,8 @@ void Weapon::Reflect(engine::reflect::TypeBuilder<Weapon>& t) {
 
 void Weapon::Init(game::WeaponConfig* config, int level) {
     _weaponConfig.Reset(config);
-    if (WeaponMergeEntity* entity = _mergeLogic.Get()) entity->Init(this, level);
+    _level = level;
+    if (auto* boardPart = MergeLogic<IWeaponBoardPart>()) boardPart->Init(this, level);
     if (WeaponLvlView* label = _weaponLvlField.Get()) {
         label->Init(this);
         SetLabelShown(false);

@@ -28,12 +28,18 @@ public:
     static constexpr const char* MERGE_STATE = "Bird";
     static constexpr const char* PICKUP_STATE = "FromeGroundToMerge";
 
-    WeaponMergeEntity* MergeLogic() const { return _mergeLogic.Get(); }
+    // The board side of the weapon (merge/'s WeaponMergeEntity on this object, named here
+    // only as the default type so that weapons/ needs nothing of the board); null without one.
+    template <class Part = WeaponMergeEntity>
+    Part* MergeLogic() const {
+        return gameObject().GetComponent<Part>();
+    }
+    int Level() const { return _level; }
     game::WeaponConfig* WeaponConfig() const { return _weaponConfig.Get(); }
     engine::Transform* ShootPoint() const { return _shootPoint.Get(); }
     WeaponState State() const { return _state; }
 
-    // Binds the asset, gives the merge entity its level, prepares and hides the label.
+    // Binds the asset and level, gives the board side its level, prepares and hides the label.
     void Init(game::WeaponConfig* config, int level);
     void SwitchState(WeaponState state);
     void ShowLvlCanvas();
@@ -43,7 +49,6 @@ private:
     void PlaceVisual(engine::Transform* root);
     void SetLabelShown(bool shown);
 
-    engine::Ref<WeaponMergeEntity> _mergeLogic;
     engine::Ref<game::WeaponConfig> _weaponConfig;
     engine::Ref<engine::Collider> _collider;
     engine::Ref<engine::GameObject> _visual;
@@ -56,6 +61,7 @@ private:
     int _mergeAnimHash = engine::anim::StringToHash(MERGE_STATE);
     int _pickupAnimHash = engine::anim::StringToHash(PICKUP_STATE);
     WeaponState _state = WeaponState::MergingEntity;
+    int _level = 1;
 };
 
 } // namespace game

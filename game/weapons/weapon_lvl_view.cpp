@@ -1,7 +1,6 @@
 #include "game/weapons/weapon_lvl_view.h"
 
 #include "engine/ui/text.h"
-#include "game/merge/weapon_merge_entity.h"
 #include "game/weapons/weapon.h"
 
 #include <fmt/format.h>
@@ -22,8 +21,8 @@ void WeaponLvlView::Init(Weapon* weapon) {
 void WeaponLvlView::UpdateValue() {
     engine::ui::Text* text = _textField.Get();
     Weapon* weapon = _weapon.Get();
-    if (!text || !weapon || !weapon->MergeLogic()) return;
-    text->SetText(fmt::format("LVL {}", weapon->MergeLogic()->Level()));
+    if (!text || !weapon) return;
+    text->SetText(fmt::format("LVL {}", weapon->Level()));
 }
 
 } // namespace game

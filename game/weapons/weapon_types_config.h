@@ -8,7 +8,7 @@
 #pragma once
 #include "engine/core/transform.h"
 #include "engine/reflect/reflect.h"
-#include "game/flow/object_config.h"
+#include "game/base/object_config.h"
 #include "game/weapons/weapon_config.h"
 #include "game/weapons/weapon_type.h"
 

@@ -1,7 +1,7 @@
 #include "game/audio/background_music.h"
 #include "game/audio/sound_player.h"
 #include "game/audio/sound_system.h"
-#include "game/flow/object_config.h"
+#include "game/base/object_config.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"

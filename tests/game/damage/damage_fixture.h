@@ -2,14 +2,15 @@
 // sound the game asks for and every kill counted recorded.
 #pragma once
 #include "game/audio/sound_player.h"
+#include "game/base/object_config.h"
 #include "game/damage/damagables_effect.h"
 #include "game/damage/damageable.h"
 #include "game/events/event_manager.h"
-#include "game/flow/object_config.h"
 #include "game/meta/variable_tracker.h"
 #include "game/saving/saving_type.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 
@@ -21,15 +22,6 @@
 namespace game::test {
 
 using Team = Damageable::Team;
-
-inline void ResetDamageStatics() {
-    EventManager::ResetForTests();
-    SoundPlayer::ResetForTests();
-    ObjectConfigBase::ResetForTests();
-    PreferencesSavingType::ResetForTests();
-    VariableTracker::ResetForTests();
-    Damageable::ResetForTests();
-}
 
 // An effect that writes each hit it is shown into the shared log.
 class RecordingEffect : public DamagablesEffect {
@@ -50,11 +42,11 @@ private:
 class DamageTest : public ::testing::Test {
 protected:
     DamageTest() {
-        ResetDamageStatics();
+        engine::ResetStaticState();
         SoundPlayer::SoundFxRequested.Subscribe(
             [this](const std::string& n) { sounds.push_back(n); });
     }
-    ~DamageTest() override { ResetDamageStatics(); }
+    ~DamageTest() override { engine::ResetStaticState(); }
 
     // An active object with a damageable of `team` at full health `hp`; `build` adds components
     // before the damageable (effects it finds on creation).

@@ -1,5 +1,5 @@
+#include "game/base/level_loop_events.h"
 #include "game/events/event_manager.h"
-#include "game/flow/level_loop_events.h"
 #include "game/meta/reward.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 #include "flow_fixture.h"
 
+#include "game/base/level_loop_events.h"
+#include "game/events/event_manager.h"
 #include "game/flow/flow_commands.h"
 #include "game/flow/game_context.h"
-#include "game/flow/level_loop_events.h"
 #include "game/flow/project_context.h"
 #include "game/flow/splash_screen.h"
 

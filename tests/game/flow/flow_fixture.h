@@ -1,12 +1,8 @@
 // A fresh run of the game for a test: the game's static state reset, an in-memory preferences
 // store, a world on a virtual clock and the real content (MA_CONTENT_DIR).
 #pragma once
-#include "game/audio/sound_player.h"
-#include "game/events/event_manager.h"
-#include "game/flow/object_config.h"
-#include "game/saving/saving_type.h"
-
 #include "engine/core/log.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
@@ -22,21 +18,14 @@
 
 namespace game::test {
 
-inline void ResetGameStatics() {
-    EventManager::ResetForTests();
-    SoundPlayer::ResetForTests();
-    ObjectConfigBase::ResetForTests();
-    PreferencesSavingType::ResetForTests();
-}
-
 class FlowTest : public ::testing::Test {
 protected:
     explicit FlowTest(double dt = 1.0 / 60.0) : world(std::make_unique<engine::VirtualClock>(dt)) {
-        ResetGameStatics();
+        engine::ResetStaticState();
     }
     ~FlowTest() override {
         for (auto& file : _files) std::filesystem::remove(file);
-        ResetGameStatics();
+        engine::ResetStaticState();
     }
 
     // Runs frames until `done` holds (at most `maxFrames`); whether it held.

@@ -1,9 +1,10 @@
 #include "flow_fixture.h"
 
 #include "game/audio/sound_system.h"
+#include "game/base/level_loop_events.h"
+#include "game/events/event_manager.h"
 #include "game/flow/game_context.h"
 #include "game/flow/in_game_earned_currency.h"
-#include "game/flow/level_loop_events.h"
 #include "game/flow/levels_manager.h"
 #include "game/flow/project_context.h"
 #include "game/flow/splash_screen.h"

@@ -5,9 +5,9 @@
 #include "game/merge/merge_grid.h"
 #include "game/merge/merge_tile.h"
 #include "game/merge/weapon_merge_entity.h"
+#include "game/merge/weapon_slot.h"
 #include "game/weapons/weapon.h"
 #include "game/weapons/weapon_config.h"
-#include "game/weapons/weapon_slot.h"
 #include "tests/game/merge/board_fixture.h"
 
 #include "engine/console/console.h"
@@ -15,7 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_service.h"
 #include "engine/scene/scene_manager.h"
-#include "game/flow/object_config.h"
+#include "game/base/object_config.h"
 #include "game/units/level.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "game/merge/merge_board.h"
 #include "game/merge/particle_manager.h"
 #include "game/merge/weapon_merge_grid.h"
+#include "game/merge/weapon_slot.h"
 #include "game/weapons/i_weapons_manager.h"
 #include "game/weapons/weapon.h"
-#include "game/weapons/weapon_slot.h"
 #include "game/weapons/weapon_types_config.h"
 
 #include "engine/core/world.h"

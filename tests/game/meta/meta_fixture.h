@@ -1,12 +1,10 @@
 // Currencies made in code and served under content paths, and records read from content-like
 // JSON (so polymorphic prices and rewards are built as the content builds them).
 #pragma once
-#include "game/events/event_manager.h"
-#include "game/flow/object_config.h"
 #include "game/meta/currency.h"
-#include "game/saving/saving_type.h"
 
 #include "engine/assets/assets.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/reflect/record_json.h"
@@ -21,12 +19,8 @@ namespace game::test {
 
 class MetaTest : public ::testing::Test {
 protected:
-    MetaTest() {
-        EventManager::ResetForTests();
-        ObjectConfigBase::ResetForTests();
-        PreferencesSavingType::ResetForTests();
-    }
-    ~MetaTest() override { EventManager::ResetForTests(); }
+    MetaTest() { engine::ResetStaticState(); }
+    ~MetaTest() override { engine::ResetStaticState(); }
 
     // A currency asset named `name`, at "Resources/Currencies/<name>.json".
     template <class C = Currency>

@@ -1,6 +1,7 @@
 #include "meta_fixture.h"
 
-#include "game/flow/level_loop_events.h"
+#include "game/base/level_loop_events.h"
+#include "game/events/event_manager.h"
 #include "game/meta/price.h"
 #include "game/meta/product.h"
 #include "game/meta/reward.h"

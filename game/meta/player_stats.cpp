@@ -1,4 +1,4 @@
-#include "game/units/player_stats.h"
+#include "game/meta/player_stats.h"
 
 #include "game/saving/save_system.h"
 

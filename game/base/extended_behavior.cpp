@@ -1,4 +1,4 @@
-#include "game/flow/extended_behavior.h"
+#include "game/base/extended_behavior.h"
 
 namespace game {
 

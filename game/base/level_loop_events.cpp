@@ -1,4 +1,4 @@
-#include "game/flow/level_loop_events.h"
+#include "game/base/level_loop_events.h"
 
 #include "engine/reflect/reflect.h"
 

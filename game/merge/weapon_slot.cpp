@@ -1,4 +1,4 @@
-#include "game/weapons/weapon_slot.h"
+#include "game/merge/weapon_slot.h"
 
 #include "engine/core/world.h"
 #include "game/merge/merge_board.h"

@@ -1,7 +1,8 @@
-#include "game/flow/object_config.h"
+#include "game/base/object_config.h"
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/type_name.h"
 
 #include <cxxabi.h>
@@ -85,5 +86,6 @@ void ObjectConfigBase::ResetForTests() {
     Cache().clear();
     ++Generation();
 }
+MA_STATIC_RESET(ObjectConfigBase::ResetForTests)
 
 } // namespace game
