@@ -42,13 +42,46 @@ void InputService::QueueReleaseAll() { _queue.push_back(Event{EventType::Release
 
 // ---------------------------------------------------------------- applying
 
+// A key changes at most once a frame: an event that would change a key again (a press and its
+// release in one slow frame) waits, with every event after it, for the next frame. So each
+// press and each release is seen in a frame of its own, in the order they happened. The pointer
+// also stays where it went down or up for the rest of that frame, so what reads the press or
+// the release finds the position it happened at; and a release waits for the frame after the
+// pointer moved, so a quick drag is seen arriving before it is seen letting go.
 void InputService::ApplyEvents() {
     for (ButtonState& k : _keys) k.down = k.up = false;
+    _changedThisFrame.fill(false);
+    _pointerChangedThisFrame = false;
+    _pointerMovedThisFrame = false;
     _pressConsumed = false;
     // Events queued while applying (none today) wait for the next frame.
-    std::vector<Event> events;
-    events.swap(_queue);
-    for (const Event& e : events) Apply(e);
+    _applying.swap(_queue);
+    size_t applied = 0;
+    while (applied < _applying.size() && !MustWait(_applying[applied])) Apply(_applying[applied++]);
+    _queue.insert(_queue.begin(), _applying.begin() + std::ptrdiff_t(applied), _applying.end());
+    _applying.clear();
+}
+
+bool InputService::MustWait(const Event& e) const {
+    if (_pointerChangedThisFrame && e.type != EventType::Key && e.type != EventType::ReleaseAll)
+        return true;
+    if (e.type == EventType::PointerUp && _pointerMovedThisFrame) return true;
+    auto again = [this](KeyCode key, bool down) {
+        auto i = static_cast<size_t>(key);
+        return _changedThisFrame[i] && _keys[i].held != down;
+    };
+    switch (e.type) {
+    case EventType::PointerDown:
+    case EventType::PointerUp:
+    case EventType::Key: return again(e.key, e.down);
+    case EventType::ReleaseAll:
+        for (int i = 0; i < KEY_CODE_COUNT; ++i)
+            if (again(static_cast<KeyCode>(i), false)) return true;
+        return false;
+    case EventType::PointerMove:
+    case EventType::PointerLeave: return false;
+    }
+    return false;
 }
 
 void InputService::Apply(const Event& e) {
@@ -59,6 +92,7 @@ void InputService::Apply(const Event& e) {
         SetKey(KeyCode::Mouse0, true);
         break;
     case EventType::PointerMove:
+        _pointerMovedThisFrame |= e.position != _pointerPosition;
         _pointerPosition = e.position;
         _pointerPresent = true;
         break;
@@ -76,10 +110,13 @@ void InputService::Apply(const Event& e) {
 }
 
 void InputService::SetKey(KeyCode key, bool down) {
-    ButtonState& k = _keys[static_cast<size_t>(key)];
+    auto i = static_cast<size_t>(key);
+    ButtonState& k = _keys[i];
     if (k.held == down) return; // key repeat, or a release of something never pressed
     k.held = down;
     (down ? k.down : k.up) = true;
+    _changedThisFrame[i] = true;
+    if (key == KeyCode::Mouse0) _pointerChangedThisFrame = true;
 }
 
 // ---------------------------------------------------------------- reading

@@ -1,8 +1,10 @@
 // InputService: the per-world input state. Platform events and the scripted source queue
 // pointer and key events; the Input phase applies them at the start of the frame, so the whole
-// frame reads one consistent state (pressed, released and held this frame). In the Pointer
-// phase a press that the user interface did not take is sent to the behaviours of the collider
-// under the pointer (nearest hit of the main camera's ray).
+// frame reads one consistent state (pressed, released and held this frame). A key changes at
+// most once a frame: a press and its release queued for one frame are seen in two frames, each
+// at the position it happened at, and a release comes in a frame after the pointer moved. In the
+// Pointer phase a press that the user interface did not take is sent to the behaviours of the
+// collider under the pointer (nearest hit of the main camera's ray).
 #pragma once
 #include "engine/core/world.h"
 #include "engine/input/input_bindings.h"
@@ -72,6 +74,7 @@ private:
     };
 
     void ApplyEvents();
+    bool MustWait(const Event& e) const; // true: it and what follows wait a frame
     void Apply(const Event& e);
     void SetKey(KeyCode key, bool down);
     void PressColliderUnderPointer();
@@ -80,7 +83,11 @@ private:
     std::vector<World::HookId> _hooks;
     std::unique_ptr<SdlInputSource> _sdl;
     std::vector<Event> _queue;
+    std::vector<Event> _applying; // this frame's events, kept to reuse its storage
     std::array<ButtonState, KEY_CODE_COUNT> _keys{};
+    std::array<bool, KEY_CODE_COUNT> _changedThisFrame{};
+    bool _pointerChangedThisFrame = false; // the primary pointer went down or up this frame
+    bool _pointerMovedThisFrame = false;
     Vec2 _pointerPosition{0};
     bool _pointerPresent = false;
     bool _pressConsumed = false;

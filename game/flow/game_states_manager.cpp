@@ -48,8 +48,16 @@ void GameStatesManager::NextLevel() {
     EventManager::Invoke(MainEnumEvent::Restart);
 }
 
+// Leaving a level drops its pending outcome: a popup asked for by the old level never opens
+// over the next one.
 void GameStatesManager::Restart() {
+    CancelPendingPopup();
     if (auto* levels = _levelsManager.Get()) levels->LoadLevel();
+}
+
+void GameStatesManager::CancelPendingPopup() {
+    StopTask(_pendingPopup);
+    _pendingPopup = {};
 }
 
 // Only the first outcome of a level counts: a win after a loss (the last enemy dying while
@@ -66,6 +74,7 @@ bool GameStatesManager::TakeOutcome(const char* outcome) {
 // A new level is ready (before its Level.Init): its outcome is open again, and the earned
 // count starts from 0 so that the win popup shows what this level earned.
 void GameStatesManager::OnLevelLoaded() {
+    CancelPendingPopup(); // also when the level was loaded by something else than Restart
     _outcomeTaken = false;
     if (auto* earned = _earned.Get()) earned->ResetEarned();
 }
@@ -74,7 +83,7 @@ void GameStatesManager::LevelWin() {
     if (!TakeOutcome("Win")) return;
     EventManager::Invoke(GameStatesEM::OnWin);
     auto* delays = GameLoopDelaysConfig::InstanceOrNull();
-    InvokeAtTime(delays ? delays->AfterWin : 0.f, [this] { LevelWinPopup(); });
+    _pendingPopup = InvokeAtTime(delays ? delays->AfterWin : 0.f, [this] { LevelWinPopup(); });
 }
 
 void GameStatesManager::LevelWinPopup() {
@@ -88,7 +97,7 @@ void GameStatesManager::LevelFail() {
     if (!TakeOutcome("Fail")) return;
     EventManager::Invoke(GameStatesEM::OnFail);
     auto* delays = GameLoopDelaysConfig::InstanceOrNull();
-    InvokeAtTime(delays ? delays->AfterLose : 0.f, [this] { LevelFailPopup(); });
+    _pendingPopup = InvokeAtTime(delays ? delays->AfterLose : 0.f, [this] { LevelFailPopup(); });
 }
 
 void GameStatesManager::LevelFailPopup() {

@@ -28,12 +28,14 @@ class GameStatesManager : public ExtendedBehavior {
 
 private:
     bool TakeOutcome(const char* outcome);
+    void CancelPendingPopup();
     void OnLevelLoaded();
 
     engine::Ref<LevelsManager> _levelsManager;
     engine::Ref<InGameEarnedCurrency> _earned;
     EventDisposal _disposal;
     bool _outcomeTaken = false;
+    engine::TaskHandle _pendingPopup; // the delay before this level's outcome popup
 };
 
 } // namespace game

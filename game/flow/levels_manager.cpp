@@ -36,13 +36,19 @@ void LevelsManager::Init() {
     _isFirstLoad = true;
 }
 
+int32_t LevelsManager::WrapIndex(int64_t index, int32_t count) {
+    // r = t - floor(t / n) * n, in whole numbers: exact for every index, negative ones included.
+    int64_t r = index % count;
+    return static_cast<int32_t>(r < 0 ? r + count : r);
+}
+
 // A saved index outside the order (the order was shortened since) is wrapped into it, as the
 // order itself wraps, so the player lands on a real level rather than on none.
 int32_t LevelsManager::LevelIndex() {
     if (!_levelIndex) {
         int32_t saved = SaveSystem::Load<int32_t>(SAVE_KEY, 0);
         int32_t count = _orderConfig ? _orderConfig->Count() : 0;
-        _levelIndex = count > 0 ? ((saved % count) + count) % count : saved;
+        _levelIndex = count > 0 ? WrapIndex(saved, count) : saved;
     }
     return *_levelIndex;
 }
@@ -64,8 +70,14 @@ void LevelsManager::LoadLevel() {
         engine::Log::Error("LevelsManager.LoadLevel: no project context with a splash screen");
         return;
     }
-    splash->Execute({std::make_shared<LoadingLevel>(this, _orderConfig->GetLevelData(LevelIndex()),
-                                                    _isFirstLoad)});
+    // A cached index outside the order (written from outside) loads the level it wraps to.
+    int32_t index = WrapIndex(LevelIndex(), _orderConfig->Count());
+    if (index != LevelIndex())
+        engine::Log::Warning("LevelsManager.LoadLevel: level index {} is outside the order of {} "
+                             "levels; loading level {}",
+                             LevelIndex(), _orderConfig->Count(), index);
+    splash->Execute(
+        {std::make_shared<LoadingLevel>(this, _orderConfig->GetLevelData(index), _isFirstLoad)});
     _isFirstLoad = false;
 }
 
@@ -75,7 +87,7 @@ void LevelsManager::UnlockNextLevel() {
         engine::Log::Error("LevelsManager.UnlockNextLevel: no level order with levels");
         return;
     }
-    SetLevelIndex((LevelIndex() + 1) % count);
+    SetLevelIndex(WrapIndex(int64_t(LevelIndex()) + 1, count));
 }
 
 } // namespace game

@@ -45,6 +45,8 @@ class LevelsManager : public engine::Behaviour {
     void LoadLevel();
     // Advances the index, wrapping after the last level; loads nothing.
     void UnlockNextLevel();
+    // index wrapped into [0, count - 1] as the order repeats; count >= 1.
+    static int32_t WrapIndex(int64_t index, int32_t count);
 
     const std::string& CurrentSceneName() const { return _currentSceneName; }
     void SetCurrentSceneName(std::string name) { _currentSceneName = std::move(name); }

@@ -48,11 +48,55 @@ TEST_F(InputStateTest, PointerIsPressedHeldAndReleasedInTheFramesOfItsEvents) {
     ExpectPointer({false, false, false}, "after");
 }
 
-TEST_F(InputStateTest, PressAndReleaseBetweenTwoFramesAreBothSeen) {
+// A slow frame gets a quick drag and the next press at once: each press and release is seen in
+// a frame of its own, in order, with the pointer where it was at that event, and the release
+// only after a frame that saw the pointer arrive.
+TEST_F(InputStateTest, PressAndReleaseInOneFrameAreSeenInTheirOwnFramesInOrder) {
     input.QueuePointerDown(Vec2(1, 1));
-    input.QueuePointerUp(Vec2(1, 1));
+    input.QueuePointerMove(Vec2(2, 2));
+    input.QueuePointerUp(Vec2(2, 2));
+    input.QueuePointerDown(Vec2(4, 4));
     world.Frame();
-    ExpectPointer({true, false, true}, "tap frame");
+    ExpectPointer({true, true, false}, "press");
+    EXPECT_EQ(Input::MousePosition(), Vec2(1, 1));
+    world.Frame();
+    ExpectPointer({false, true, false}, "moved");
+    EXPECT_EQ(Input::MousePosition(), Vec2(2, 2));
+    world.Frame();
+    ExpectPointer({false, false, true}, "release");
+    world.Frame();
+    ExpectPointer({true, true, false}, "second press");
+    EXPECT_EQ(Input::MousePosition(), Vec2(4, 4));
+    world.Frame();
+    ExpectPointer({false, true, false}, "held");
+}
+
+TEST_F(InputStateTest, QuickKeyTapsAreAllSeenAndDifferentKeysShareAFrame) {
+    for (int i = 0; i < 3; ++i) {
+        input.QueueKey(KeyCode::Return, true);
+        input.QueueKey(KeyCode::Return, false);
+    }
+    input.QueueKey(KeyCode::A, true);
+    int presses = 0, releases = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        world.Frame();
+        presses += Input::GetKeyDown(KeyCode::Return);
+        releases += Input::GetKeyUp(KeyCode::Return);
+        EXPECT_FALSE(Input::GetKeyDown(KeyCode::Return) && Input::GetKeyUp(KeyCode::Return));
+    }
+    EXPECT_EQ(presses, 3);
+    EXPECT_EQ(releases, 3);
+    EXPECT_TRUE(Input::GetKey(KeyCode::A));
+
+    // Focus lost in the frame of a press: the press is seen first.
+    input.QueueKey(KeyCode::B, true);
+    input.QueueReleaseAll();
+    world.Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::B));
+    EXPECT_TRUE(Input::GetKey(KeyCode::A));
+    world.Frame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::B));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::A));
 }
 
 TEST_F(InputStateTest, TouchLeavesTheScreenOnReleaseAndMouseStaysUntilItLeaves) {
@@ -66,7 +110,7 @@ TEST_F(InputStateTest, TouchLeavesTheScreenOnReleaseAndMouseStaysUntilItLeaves) 
     input.QueuePointerMove(Vec2(7, 7));
     input.QueuePointerDown(Vec2(7, 7));
     input.QueuePointerUp(Vec2(7, 7));
-    world.Frame();
+    world.RunFrames(2); // the press, then the release
     EXPECT_TRUE(Input::MousePresent());
     input.QueuePointerLeave();
     world.Frame();

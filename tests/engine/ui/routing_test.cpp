@@ -142,7 +142,7 @@ TEST_F(RoutingTest, PointerEntersAndLeavesTheElementAndItsParents) {
     world.Frame();
     input.QueuePointerDown(Screen::ReferenceToScreen({50, 50}));
     input.QueuePointerUp(Screen::ReferenceToScreen({50, 50}));
-    world.Frame();
+    world.RunFrames(2); // the press, then the release
     input.QueuePointerMove(Screen::ReferenceToScreen({800, 800}));
     world.Frame();
     EXPECT_EQ(iconRec->events, (std::vector<std::string>{"enter", "click", "exit"}));

@@ -107,6 +107,44 @@ TEST_F(GameLoopTest, OnlyTheFirstOutcomeOfALevelCounts) {
     EXPECT_EQ(winPopups.size(), 1u);
 }
 
+// Win or lose, then leave the level before its popup opens: the popup never opens in the next
+// level, which can then get an outcome and a popup of its own.
+TEST_F(GameLoopTest, LeavingALevelCancelsItsPendingPopup) {
+    for (MainEnumEvent outcome : {MainEnumEvent::Win, MainEnumEvent::Fail}) {
+        winPopups.clear();
+        losePopups = 0;
+        EventManager::Invoke(outcome);
+        world.RunSeconds(0.5);
+        EventManager::Invoke(MainEnumEvent::Restart);
+        ASSERT_TRUE(RunToLevelReady());
+        world.RunSeconds(3);
+        EXPECT_TRUE(winPopups.empty()) << int(outcome);
+        EXPECT_EQ(losePopups, 0) << int(outcome);
+        EventManager::Invoke(MainEnumEvent::Win);
+        world.RunSeconds(1.6);
+        EXPECT_EQ(winPopups.size(), 1u) << int(outcome);
+    }
+}
+
+// The cached index may be anything (written from outside): the next one is the formula's
+// r = t - floor(t / n) * n, and a load takes the level the index wraps to instead of failing.
+TEST_F(GameLoopTest, AnyCachedIndexAdvancesAndLoadsInsideTheOrder) {
+    struct Case {
+        int32_t cached, next;
+        const char* loaded;
+    };
+    for (Case c : {Case{-1, 0, "Level3"}, Case{-5, 2, "Level2"}, Case{6, 1, "Level1"},
+                   Case{7, 2, "Level2"}, Case{2, 0, "Level3"}, Case{INT32_MAX, 2, "Level2"}}) {
+        Levels().SetLevelIndex(c.cached);
+        EventManager::Invoke(MainEnumEvent::Restart);
+        ASSERT_TRUE(RunUntil([&] { return Levels().CurrentSceneName() == c.loaded; })) << c.cached;
+        ASSERT_TRUE(RunToLevelReady());
+        Levels().SetLevelIndex(c.cached);
+        Levels().UnlockNextLevel();
+        EXPECT_EQ(Levels().LevelIndex(), c.next) << c.cached;
+    }
+}
+
 TEST_F(GameLoopTest, NextLevelOnTheLastLevelSavesZeroBeforeLoadingTheFirstLevel) {
     Levels().SetLevelIndex(2);
     EventManager::Invoke(MainEnumEvent::Restart);

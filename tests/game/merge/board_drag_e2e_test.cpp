@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input_service.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "game/base/object_config.h"
 #include "game/units/level.h"
@@ -74,6 +75,31 @@ TEST_F(LoadedLevel, DraggingASwordOntoAnEqualOneThroughThePointerMergesThem) {
     EXPECT_EQ(At(b)->Level(), 2);
     EXPECT_EQ(At(b)->GetWeapon()->WeaponConfig()->Type, WeaponType::Sword);
     EXPECT_EQ(At(a), nullptr);
+}
+
+// A slow frame (a weak phone) gets the whole flick at once: press on the weapon, move to a
+// free tile, release. The weapon is carried and lands there.
+TEST_F(LoadedLevel, AFlickWithinOneFrameMovesTheWeapon) {
+    ASSERT_TRUE(Run("board.spawn Axes 1"));
+    const int from = Index(board->Grid()->GetAllOccupiedTiles().at(0));
+    WeaponMergeEntity* entity = At(from);
+    ASSERT_NE(entity, nullptr);
+    const int to = from == 0 ? 11 : 0;
+    engine::Camera* camera = engine::Camera::Main(world);
+    ASSERT_NE(camera, nullptr);
+    auto screen = [&](engine::Vec3 p) {
+        engine::Vec3 s = camera->WorldToScreenPoint(p);
+        return engine::Vec2(s.x, s.y);
+    };
+    engine::Transform& weapon = entity->transform();
+    auto& input = engine::InputService::Of(world);
+    input.QueuePointerDown(screen(weapon.TransformPoint(engine::Vec3(0, 0.6f, 0))), true);
+    input.QueuePointerMove(screen(board->Grid()->Grid()->GetTile(to)->Pos()));
+    input.QueuePointerUp(screen(board->Grid()->Grid()->GetTile(to)->Pos()), true);
+    world.RunFrames(30);
+    ASSERT_NE(At(to), nullptr);
+    EXPECT_EQ(At(to)->GetWeapon()->WeaponConfig()->Type, WeaponType::Axes);
+    EXPECT_EQ(At(from), nullptr);
 }
 
 TEST_F(LoadedLevel, DraggingOntoAHandSlotEquipsIt) {
