@@ -1,5 +1,6 @@
 #include "game/units/path_finder.h"
 
+#include "engine/core/static_reset.h"
 #include "engine/core/transform.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@ MA_ENUM(Patrolling::PatrolType, {"PingPong", Patrolling::PatrolType::PingPong},
 namespace {
 engine::Ref<engine::Transform> playerInstance;
 }
+
+MA_STATIC_RESET(PathToTarget::ResetForTests)
 
 void PathFinder::Reflect(engine::reflect::TypeBuilder<PathFinder>& t) {
     t.Method("Reset", &PathFinder::Reset);

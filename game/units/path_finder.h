@@ -36,6 +36,8 @@ class PathToTarget final : public PathFinder {
     // transform when it is created; the registration ends with the hero's destruction.
     static void SetPlayerInstance(engine::Transform* player);
     static engine::Transform* PlayerInstance();
+    // Forgets the hero's instance (tests).
+    static void ResetForTests() { SetPlayerInstance(nullptr); }
 
 private:
     bool _isSearchTarget = false;

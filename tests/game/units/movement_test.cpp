@@ -3,6 +3,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -26,6 +27,9 @@ int PathNotFound(const engine::LogCapture& log) {
 // A unit with a kinematic body, moved by a controller along a pattern of type P.
 class MovementTest : public ::testing::Test {
 protected:
+    MovementTest() { engine::ResetStaticState(); }
+    ~MovementTest() override { engine::ResetStaticState(); }
+
     template <class P>
     P& MakeUnit(const Vec3& at) {
         unit = world.CreateObject("Unit");
