@@ -1,7 +1,12 @@
 #include "game/meta/meta_commands.h"
 
 #include "game/meta/daily_reward.h"
+#include "game/meta/price.h"
+#include "game/meta/shop_item.h"
+#include "game/meta/skins.h"
 
+#include "engine/assets/content.h"
+#include "engine/assets/resources.h"
 #include "engine/console/console.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -9,8 +14,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 
 namespace game {
 
@@ -59,9 +66,68 @@ std::string DailyCollect() {
     return fmt::format("daily: collected day {}", DailyReward::EarnedCount());
 }
 
+void ListShop() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (auto& entry :
+         std::filesystem::directory_iterator(engine::Content::FullPath("Resources/Shop"), error))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    if (error) throw engine::CommandError("cannot list Resources/Shop: " + error.message());
+    std::sort(names.begin(), names.end());
+    for (auto& name : names) {
+        ShopItem* item = engine::Resources::Load<ShopItem>("Shop/" + name);
+        if (!item) continue; // the load reported why
+        int32_t position =
+            item->IsUpgradable ? item->CurrentUpgradeIndex() : item->MultiplyProductIndex();
+        IPrice* next = item->NextPrice();
+        engine::Log::Info("{}: {}, position {}, next {}, {}{}", name, item->ModeName(), position,
+                          next ? DescribePrice(next) : std::string("none left"),
+                          item->IsUnlocked() ? "unlocked" : "locked",
+                          item->CanBuy() ? ", can buy" : "");
+    }
+}
+
+SkinsConfig& Skins() {
+    SkinsConfig* config = SkinsConfig::InstanceOrNull();
+    if (!config) throw engine::CommandError("no SkinsConfig");
+    return *config;
+}
+
+void ListSkins() {
+    SkinsConfig& config = Skins();
+    for (int32_t i = 0; i < config.SkinCount(); ++i) {
+        SkinData* skin = nullptr;
+        try {
+            skin = config.GetSkin(i);
+        } catch (const SkinLookupError& e) {
+            engine::Log::Info("{}: {}", i, e.what());
+            continue;
+        }
+        bool open = SkinsManager::IsSkinOpen(i);
+        engine::Log::Info("{}: {}, {}{}", i, skin ? skin->Name() : std::string("(none)"),
+                          open ? "opened"
+                               : "closed, " +
+                                     DescribePrice(skin ? skin->ShopDefaultPrice.get() : nullptr),
+                          SkinsManager::SelectedSkinIndex() == i ? ", selected" : "");
+    }
+}
+
+std::string BuySkin(int index) {
+    if (index < 0 || index >= Skins().SkinCount())
+        throw engine::CommandError(fmt::format("no skin {}; skins.list shows them", index));
+    bool wasOpen = SkinsManager::IsSkinOpen(index);
+    if (!SkinsShop::TryBuy(index)) return fmt::format("skin {}: refused, not enough to pay", index);
+    return fmt::format("skin {}: {}", index, wasOpen ? "selected" : "bought and selected");
+}
+
 } // namespace
 
 void RegisterMetaCommands() {
+    engine::Console::Register("shop.list", "every shop item: mode, position, next price, lock",
+                              &ListShop);
+    engine::Console::Register("skins.list", "every skin: opened, selected, price", &ListSkins);
+    engine::Console::Register("skins.buy", "buy (or select, when opened) the skin at INDEX",
+                              &BuySkin);
     engine::Console::Register(
         "time.advance", "move the wall clock of real-time timers by SECONDS (may be negative)",
         &AdvanceTime);

@@ -2,6 +2,9 @@
 //   time.advance SECONDS   move the wall clock that real-time timers read (not the game clock)
 //   daily.status           the daily reward: the day to collect, or the time to the next one
 //   daily.collect          collect today's daily reward, as its popup's button does
+//   shop.list              every shop item under Resources/Shop: mode, position, next price, lock
+//   skins.list             every skin: opened, selected, price
+//   skins.buy INDEX        what the skins shop's button of that skin does (buy or select)
 // Registered at start-up; tests call RegisterMetaCommands again after resetting the console.
 #pragma once
 

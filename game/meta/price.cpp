@@ -50,4 +50,21 @@ void MultiplePrice::Buy() {
         if (price) price->Buy();
 }
 
+std::string DescribePrice(const IPrice* price) {
+    if (!price || dynamic_cast<const Free*>(price)) return "free";
+    if (auto* currency = dynamic_cast<const CurrencyPrice*>(price)) {
+        auto* of = currency->GetCurrency();
+        return std::to_string(currency->Count) + " " + (of ? of->Name() : "(no currency)");
+    }
+    if (auto* wins = dynamic_cast<const GameProgressionPrice*>(price))
+        return std::to_string(wins->RequiresVictories()) + " wins";
+    if (auto* multiple = dynamic_cast<const MultiplePrice*>(price)) {
+        std::string text;
+        for (auto& part : multiple->Prices())
+            text += (text.empty() ? "" : " + ") + DescribePrice(part.get());
+        return text.empty() ? "free" : text;
+    }
+    return "(unknown price)";
+}
+
 } // namespace game

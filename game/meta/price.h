@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -43,6 +44,7 @@ class GameProgressionPrice final : public IPrice {
     MA_TYPE(GameProgressionPrice)
     bool IsCanBuy() const override;
     void Buy() override {}
+    int32_t RequiresVictories() const { return _requiresVictories; }
 
 private:
     int32_t _requiresVictories = 0;
@@ -53,9 +55,13 @@ class MultiplePrice final : public IPrice {
     MA_TYPE(MultiplePrice)
     bool IsCanBuy() const override;
     void Buy() override;
+    const std::vector<std::shared_ptr<IPrice>>& Prices() const { return _prices; }
 
 private:
     std::vector<std::shared_ptr<IPrice>> _prices;
 };
+
+// "free", "250 Coins", "3 wins", "250 Coins + 3 wins": a price as the console lists it.
+std::string DescribePrice(const IPrice* price);
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "game/events/event_manager.h"
 #include "game/meta/currency.h"
+#include "game/meta/skins.h"
 
 #include "engine/core/log.h"
 
@@ -66,16 +67,26 @@ void VoidEventReward::TakeReward() {
         "VoidEventReward: event assets are not available in this build; nothing raised");
 }
 
-// No skin is configured yet, so every skin is reported as not found and stays closed.
-static void ReportSkinNotFound(const engine::Asset* skin) {
-    engine::Log::Error("Skin not found: {}", skin ? skin->Name() : std::string("(none)"));
+// The slot of the skin, or -1 after reporting why there is none.
+static int32_t SkinIndex(const SkinData* skin) {
+    SkinsConfig* config = SkinsConfig::InstanceOrNull();
+    if (!config) return -1;
+    try {
+        return config->GetSkinIndex(skin);
+    } catch (const SkinLookupError& e) {
+        engine::Log::Error("UnlockSkin: {}", e.what());
+        return -1;
+    }
 }
 
-void UnlockSkin::TakeReward() { ReportSkinNotFound(SkinData.Get()); }
+void UnlockSkin::TakeReward() {
+    int32_t index = SkinIndex(SkinData.Get());
+    if (index >= 0) SkinsManager::OpenSkin(index);
+}
 
 bool UnlockSkin::IsLocked() const {
-    ReportSkinNotFound(SkinData.Get());
-    return true;
+    int32_t index = SkinIndex(SkinData.Get());
+    return index < 0 || !SkinsManager::IsSkinOpen(index);
 }
 
 } // namespace game

@@ -13,6 +13,7 @@
 namespace game {
 
 class Currency;
+class SkinData;
 
 class IReward {
 public:
@@ -52,8 +53,8 @@ private:
     std::string _eventName;
 };
 
-// The event-asset rewards and the skin reward need the event assets and the skins, which this
-// build does not have yet: taking them reports an error and gives nothing.
+// The event-asset rewards need the event assets, which this build does not have yet: taking
+// them reports an error and gives nothing.
 class IntEventReward final : public IReward {
     MA_TYPE(IntEventReward)
     void TakeReward() override;
@@ -64,13 +65,15 @@ class VoidEventReward final : public IReward {
     void TakeReward() override;
 };
 
+// Opens a skin of the skins configuration (a skin it does not list is reported, "Skin not
+// found: <name>", and nothing is given).
 class UnlockSkin final : public IReward {
     MA_TYPE(UnlockSkin)
     void TakeReward() override;
-    // Whether the skin is still closed; true while skins are not configured.
+    // Whether the skin is still closed; true for a skin that is not configured.
     bool IsLocked() const;
 
-    engine::Ref<engine::Asset> SkinData;
+    engine::Ref<game::SkinData> SkinData;
 };
 
 } // namespace game

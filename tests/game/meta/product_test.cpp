@@ -104,11 +104,7 @@ TEST_F(ProductTest, RewardsThatNeedLaterContentReportAnErrorAndGiveNothing) {
     engine::LogCapture log;
     IntEventReward().TakeReward();
     VoidEventReward().TakeReward();
-    UnlockSkin skin;
-    skin.TakeReward();
-    EXPECT_TRUE(skin.IsLocked());
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 4);
-    EXPECT_TRUE(log.Contains("Skin not found: "));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
 }
 
 } // namespace
