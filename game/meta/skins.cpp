@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/static_reset.h"
 #include "engine/render/mesh_renderer.h"
 
 #include <algorithm>
@@ -164,6 +165,7 @@ void SkinsManager::ResetForTests() {
     _data.reset();
     _selectedSkinChange.Clear();
 }
+MA_STATIC_RESET(SkinsManager::ResetForTests)
 
 // ---------------------------------------------------------------- buying and selecting
 

@@ -4,7 +4,7 @@
 // meshes with the selected skin's material.
 //   if (SkinsShop::TryBuy(index)) ...   // opens and selects a skin the player can pay for
 #pragma once
-#include "game/flow/object_config.h"
+#include "game/base/object_config.h"
 #include "game/meta/price.h"
 #include "game/meta/shop_item.h"
 

@@ -1,6 +1,7 @@
 #include "game/meta/visual.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/static_reset.h"
 
 #include <stdexcept>
 
@@ -29,6 +30,8 @@ void UnlockableVisualData::Reflect(engine::reflect::TypeBuilder<UnlockableVisual
         .Field("sprite", &UnlockableVisualData::sprite)
         .Field("spriteBackground", &UnlockableVisualData::spriteBackground);
 }
+
+MA_STATIC_RESET(VisualManager::ResetForTests)
 
 namespace {
 

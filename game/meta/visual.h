@@ -3,7 +3,7 @@
 // variant is selected. UnlockableVisualData and VisualChangeHandlerBase<T> are the base of
 // looks that are unlocked one by one and selected by identifier.
 #pragma once
-#include "game/flow/object_config.h"
+#include "game/base/object_config.h"
 #include "game/saving/save_system.h"
 
 #include "engine/assets/asset.h"

@@ -26,12 +26,10 @@ std::string DailyItem(bool looped) {
 class DailyRewardTest : public MetaTest {
 protected:
     explicit DailyRewardTest(bool looped = true) {
-        DailyReward::ResetForTests();
         AddAsset<ShopItem>("Resources/Shop/Daily.json", DailyItem(looped));
         AddAsset<StickyFactorConfig>("Resources/Configs/StickyFactorConfig.json",
                                      R"({"Rewards": "Resources/Shop/Daily.json"})");
     }
-    ~DailyRewardTest() override { DailyReward::ResetForTests(); }
 
     void Advance(int64_t seconds) {
         engine::Time::SetWallClockTicks(engine::Time::WallClockTicks() +

@@ -17,8 +17,6 @@ namespace {
 class SkinsTest : public MetaTest {
 protected:
     SkinsTest() {
-        SkinsManager::ResetForTests();
-        VisualManager::ResetForTests();
         AddAsset<VisualData>("Resources/Visuals/Day.json", "{}");
         AddAsset<VisualData>("Resources/Visuals/Night.json", "{}");
         AddAsset<VisualData>("Resources/Visuals/Dusk.json", "{}");
@@ -38,10 +36,6 @@ protected:
               {"SkinVariantsByVisual": [{"Visual": "Resources/Visuals/Day.json", "Skin": "Resources/Skins/Ranger.json"},
                                         {"Visual": "Resources/Visuals/Night.json", "Skin": "Resources/Skins/RangerDark.json"}]},
               {"SkinVariantsByVisual": [{"Visual": "Resources/Visuals/Day.json", "Skin": "Resources/Skins/Mage.json"}]}]})");
-    }
-    ~SkinsTest() override {
-        SkinsManager::ResetForTests();
-        VisualManager::ResetForTests();
     }
     template <class T>
     T* Asset(const std::string& path) {
