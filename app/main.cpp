@@ -16,9 +16,12 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/platform.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/build_list.h"
 #include "engine/scene/scene_manager.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -29,10 +32,35 @@ std::unique_ptr<engine::Clock> MakeClock(const app::Options& o) {
     return std::make_unique<engine::RealClock>();
 }
 
-// A headless run that takes pictures (--screenshot, or the screenshot command in its script)
-// draws offscreen; any other headless run has no GL at all.
+// A headless run that may take pictures (--screenshot, the screenshot command in its script, or
+// commands from standard input, which are not known in advance) draws offscreen; any other
+// headless run has no GL at all.
 bool TakesPictures(const app::Options& o) {
-    return !o.screenshot.empty() || o.exec.find("screenshot") != std::string::npos;
+    return !o.screenshot.empty() || o.exec.find("screenshot") != std::string::npos || o.console;
+}
+
+// Where the content folder came from, for errors that must say how to give another.
+std::string ContentOrigin(const app::Options& o) {
+    if (!o.contentDir.empty()) return "--content";
+    const char* env = std::getenv("MA_CONTENT_DIR");
+    if (env && *env) return "MA_CONTENT_DIR";
+    return "the default ./content";
+}
+
+bool ContentFound(const app::Options& o) {
+    if (engine::Content::Exists(engine::BuildList::kPath)) return true;
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(engine::Content::Root(), ec);
+    engine::Log::Error("start-up: no content in '{}' (from {}): it has no {}; give the content "
+                       "folder with --content DIR or the MA_CONTENT_DIR variable",
+                       folder.string(), ContentOrigin(o), engine::BuildList::kPath);
+    return false;
+}
+
+// A headless run reading standard input ends once the input has ended and every command read
+// from it has run, its waits included.
+bool InputDone(const std::optional<engine::ConsoleInput>& input, const app::Options& o) {
+    return o.headless && input && !input->IsOpen() && engine::Console::IsIdle();
 }
 
 bool StartPlatform(const app::Options& o) {
@@ -54,6 +82,7 @@ int Run(const app::Options& o) {
     if (engine::Log::ParseLevel(o.logLevel, level)) engine::Log::SetLevel(level);
     if (o.seed) engine::Random::SetSeed(*o.seed);
     if (!o.contentDir.empty()) engine::Content::SetRoot(o.contentDir);
+    if (!ContentFound(o)) return 1;
     if (o.autoplay) {
         std::fprintf(stderr, "merge-arena: --autoplay is not available in this build yet\n");
         return 2;
@@ -87,8 +116,8 @@ int Run(const app::Options& o) {
 
         engine::Application::RunStartupHooks(engine::Application::StartupPhase::BeforeFirstScene);
         if (!engine::SceneManager::Get().LoadScene(0)) {
-            engine::Log::Error(
-                "start-up: the first scene of content/build.json could not be loaded");
+            engine::Log::Error("start-up: the first scene of {} could not be loaded",
+                               engine::Content::FullPath(engine::BuildList::kPath).string());
             exitCode = 1;
         } else {
             engine::Application::RunStartupHooks(
@@ -96,7 +125,7 @@ int Run(const app::Options& o) {
             auto* realClock = dynamic_cast<engine::RealClock*>(&world.GetClock());
             auto& platform = engine::Platform::Instance();
             while (!engine::Application::QuitRequested() && !platform.QuitRequested() &&
-                   !LimitReached(o, world)) {
+                   !LimitReached(o, world) && !InputDone(input, o)) {
                 platform.PumpEvents();
                 world.Frame();
                 platform.Present();

@@ -1,35 +1,119 @@
 #include "app/options.h"
 
 #include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/number_text.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 namespace app {
+namespace {
+
+// Exit code of every usage error (a bad or missing option value, an unknown option).
+constexpr int USAGE_ERROR = 2;
+
+constexpr int64_t MAX_FRAMES = 1'000'000'000;
+constexpr double MAX_SECONDS = 1e9; // about 30 years of game time
+
+// The values as typed; numbers are read after CLI11 has split the line, so that every error
+// says in plain words what was expected.
+struct Typed {
+    std::string frames, seconds, dt, seed;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    UsageError(const std::string& option, const std::string& value, const std::string& why)
+        : std::runtime_error(option + " '" + value + "': " + why) {}
+};
+
+template <class T>
+void ReadNumberOption(const std::string& option, const std::string& text, T& out, T min, T max) {
+    std::string error;
+    if (!engine::ReadNumber(text, out, error, min, max)) throw UsageError(option, text, error);
+}
+
+void ReadNumbers(const Typed& typed, Options& o) {
+    if (!typed.frames.empty())
+        ReadNumberOption("--frames", typed.frames, o.frames.emplace(), int64_t(1), MAX_FRAMES);
+    if (!typed.seconds.empty())
+        ReadNumberOption("--seconds", typed.seconds, o.seconds.emplace(), 0.001, MAX_SECONDS);
+    if (!typed.dt.empty()) ReadNumberOption("--dt", typed.dt, o.dt, 0.0001, 1.0);
+    if (!typed.seed.empty())
+        ReadNumberOption("--seed", typed.seed, o.seed.emplace(), uint64_t(0),
+                         std::numeric_limits<uint64_t>::max());
+}
+
+void RequireNotEmpty(CLI::Option* option, const std::string& value, const char* what) {
+    if (option->count() > 0 && value.empty()) throw UsageError(option->get_name(), value, what);
+}
+
+} // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Merge Arena: merge weapons, arm the hero, clear the arena."};
-    cli.add_flag("--headless", o.headless, "No window and no audio device; virtual clock");
-    auto* frames =
-        cli.add_option("--frames", o.frames, "Run N frames, then exit")->check(CLI::PositiveNumber);
-    auto* seconds = cli.add_option("--seconds", o.seconds, "Run S seconds of game time, then exit")
-                        ->check(CLI::PositiveNumber);
-    frames->excludes(seconds);
-    cli.add_option("--dt", o.dt, "Length of a headless frame in seconds (default 1/60)")
-        ->check(CLI::Range(0.0001, 1.0));
-    cli.add_option("--seed", o.seed, "Seed of the random generator");
-    cli.add_option("--data-dir", o.dataDir, "Folder of the preferences store");
-    cli.add_option("--content", o.contentDir, "Content folder")->check(CLI::ExistingDirectory);
-    cli.add_option("--exec", o.exec, "Console commands separated by ';' (wait S waits S seconds)");
-    cli.add_flag("--console", o.console, "Read console commands from standard input");
-    cli.add_flag("--autoplay", o.autoplay, "Let a bot play the level loop");
-    cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG file");
-    cli.add_option("--log-level", o.logLevel, "debug, info, warning or error")
-        ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
+    cli.get_formatter()->column_width(26);
+    Typed typed;
+    cli.add_flag("--headless", o.headless, "No window and no audio device; every clock is virtual");
+    auto* frames = cli.add_option("--frames", typed.frames, "Stop after N frames (exit code 0)")
+                       ->type_name("N");
+    auto* seconds = cli.add_option("--seconds", typed.seconds,
+                                   "Stop after S seconds of game time (exit code 0)")
+                        ->type_name("S");
+    cli.add_option("--dt", typed.dt,
+                   "Length of a headless frame in seconds,\n0.0001 to 1 (default 1/60)")
+        ->type_name("S");
+    cli.add_option("--seed", typed.seed, "Seed of the random generator,\n0 to 18446744073709551615")
+        ->type_name("N");
+    auto* dataDir = cli.add_option("--data-dir", o.dataDir,
+                                   "Folder of the preferences store (default\n"
+                                   "$XDG_DATA_HOME/merge-arena, else\n~/.local/share/merge-arena)")
+                        ->type_name("DIR");
+    auto* content = cli.add_option("--content", o.contentDir,
+                                   "Content folder (default $MA_CONTENT_DIR, else ./content)")
+                        ->type_name("DIR");
+    cli.add_option("--exec", o.exec,
+                   "Console commands separated by ';';\n'wait S' waits S seconds of game time")
+        ->type_name("\"CMD; CMD\"");
+    cli.add_flag(
+        "--console", o.console,
+        "Read console commands from standard input;\nheadless, the run ends once the input has\n"
+        "ended and its commands are done");
+    cli.add_flag("--autoplay", o.autoplay,
+                 "A bot that plays the level loop\n(not available yet: refused with a message)");
+    auto* screenshot =
+        cli.add_option("--screenshot", o.screenshot,
+                       "Render the last frame offscreen (no display\nneeded) and write it as PNG")
+            ->type_name("FILE.png");
+    auto* logLevel =
+        cli.add_option("--log-level", o.logLevel, "debug, info (default), warning or error")
+            ->type_name("LEVEL");
     cli.set_version_flag("--version", engine::Application::Version());
+    cli.footer("In the window, the backquote key (`) opens the developer console.\n"
+               "Its command 'help' lists every command (also in --exec and --console).");
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+        if (frames->count() && seconds->count())
+            throw UsageError("--frames", typed.frames, "give --frames or --seconds, not both");
+        RequireNotEmpty(dataDir, o.dataDir, "empty: give the folder of the preferences store");
+        RequireNotEmpty(content, o.contentDir, "empty: give the content folder");
+        RequireNotEmpty(screenshot, o.screenshot, "empty: give the PNG file to write");
+        ReadNumbers(typed, o);
+        engine::LogLevel level;
+        if (logLevel->count() && !engine::Log::ParseLevel(o.logLevel, level))
+            throw UsageError("--log-level", o.logLevel, "expected debug, info, warning or error");
+    } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "merge-arena: %s\nRun with --help for more information.\n", e.what());
+        return USAGE_ERROR;
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "merge-arena: %s\nRun with --help for more information.\n", e.what());
+        return USAGE_ERROR;
     }
     return std::nullopt;
 }

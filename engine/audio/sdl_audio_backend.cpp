@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 namespace engine {
 
@@ -18,11 +19,28 @@ public:
 private:
     uint32_t _device;
 };
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// alsa-lib prints each step of a failed device search to stderr (nine lines on a machine without
+// a sound card) before SDL reports the failure; the one line below says all a player needs. The
+// library is the one SDL loads itself, so the handler set here is the one it uses.
+void QuietAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static const bool done = [] {
+        if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL))
+            if (void* set = dlsym(alsa, "snd_lib_error_set_handler"))
+                reinterpret_cast<int (*)(Handler)>(set)(&IgnoreAlsaError);
+        return true; // the library stays loaded: SDL keeps using it
+    }();
+    (void)done;
+}
 } // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning("audio: no audio subsystem ({}); sounds stay silent", SDL_GetError());
+        Log::Warning("audio: sound is off (no audio subsystem: {})", SDL_GetError());
         return nullptr;
     }
     SDL_AudioSpec want{};
@@ -37,8 +55,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
     want.userdata = backend.get();
     SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
-        Log::Warning("audio: cannot open an output device ({}); sounds stay silent",
-                     SDL_GetError());
+        Log::Warning("audio: sound is off (no output device: {})", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

@@ -179,6 +179,16 @@ void Console::RunDue() {
 
 bool Console::HasQueuedCommands() { return !State().queue.empty(); }
 
+bool Console::IsIdle() {
+    {
+        Inbox& inbox = PostedScripts();
+        std::lock_guard lock(inbox.mutex);
+        if (!inbox.scripts.empty()) return false;
+    }
+    auto& s = State();
+    return s.queue.empty() && Now() + WAIT_SLACK >= s.waitUntil;
+}
+
 void Console::Wait(double seconds) { State().waitUntil = Now() + seconds; }
 
 void Console::AttachTo(World& world) { world.GetService<ConsoleService>(); }

@@ -62,6 +62,9 @@ public:
     // it at the start of each frame).
     static void RunDue();
     static bool HasQueuedCommands();
+    // True when nothing is queued, posted or waiting: every command given so far has run and
+    // its `wait` has passed (a headless --console run ends then, once its input has ended).
+    static bool IsIdle();
     // Holds the queued commands for `seconds` of game time (the `wait` command).
     static void Wait(double seconds);
     // Runs due commands at the start of each frame of `world`, before its other input hooks.

@@ -25,4 +25,16 @@ bool ArgReader::Finish() {
     return Fail(fmt::format("too many arguments, from '{}' on", _words[_next].text));
 }
 
+std::string ArgReader::RestOfWords() {
+    std::string text;
+    for (size_t first = _next; _next < _words.size(); ++_next) {
+        if (_next > first) {
+            const ConsoleWord& before = _words[_next - 1];
+            text.append(_line.substr(before.end, _words[_next].begin - before.end));
+        }
+        text += _words[_next].text;
+    }
+    return text;
+}
+
 } // namespace engine::console_detail

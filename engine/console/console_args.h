@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/console/console_words.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/core/object.h"
 #include "engine/core/type_name.h"
 
@@ -23,7 +24,8 @@
 
 namespace engine {
 
-// A parameter that takes the rest of the line as typed (after the words before it).
+// A parameter that takes the rest of the line (after the words before it): its words with the
+// blanks between them as typed, and quotes read as in every other word ("a;b" is a;b).
 struct RestOfLine {
     std::string text;
 };
@@ -76,20 +78,8 @@ bool ParsePlain(std::string_view word, T& out, std::string& error) {
     } else if constexpr (std::is_same_v<T, bool>) {
         return ParseBool(word, out, error);
     } else {
-        std::string_view digits = word.size() > 1 && word[0] == '+' ? word.substr(1) : word;
-        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
-        bool whole = ec == std::errc() && end == digits.data() + digits.size();
-        if constexpr (std::is_integral_v<T>) {
-            if (whole) return true;
-            error = ec == std::errc::result_out_of_range
-                        ? fmt::format("expected a whole number from {} to {}",
-                                      std::numeric_limits<T>::min(), std::numeric_limits<T>::max())
-                        : "expected a whole number";
-        } else {
-            if (whole && std::isfinite(out)) return true;
-            error = "expected a number";
-        }
-        return false;
+        // Whole numbers for integers, finite numbers for floats, each within its type's range.
+        return ReadNumber(word, out, error);
     }
 }
 
@@ -113,8 +103,7 @@ public:
             if (_next >= _words.size())
                 return Fail(fmt::format("missing argument {} {}", _index, Usage<T>()));
             if constexpr (std::is_same_v<T, RestOfLine>) {
-                out.text = std::string(TrimBlanks(_line.substr(_words[_next].begin)));
-                _next = _words.size();
+                out.text = RestOfWords();
                 return true;
             } else {
                 const std::string& word = _words[_next++].text;
@@ -126,6 +115,8 @@ public:
     }
     // False when words are left over.
     bool Finish();
+    // The words from the next one on, joined by the blanks typed between them.
+    std::string RestOfWords();
     const std::string& Error() const { return _error; }
 
 private:

@@ -42,8 +42,10 @@ bool SplitWords(std::string_view line, std::vector<ConsoleWord>& words, std::str
                 return false;
             }
         } else {
-            while (i < line.size() && !IsBlank(line[i])) word.text += line[i++];
+            while (i < line.size() && !IsBlank(line[i])) ++i;
+            word.text.assign(line.substr(word.begin, i - word.begin));
         }
+        word.end = i;
         words.push_back(std::move(word));
     }
 }
@@ -56,16 +58,30 @@ std::vector<std::string> SplitScript(std::string_view script) {
     };
     size_t start = 0;
     char quote = 0;
-    for (size_t i = 0; i < script.size(); ++i) {
+    size_t quoteAt = 0;
+    // Once a quote of a kind is found unclosed, no later one of that kind can close either:
+    // they quote nothing from then on, which keeps the walk linear.
+    bool unclosed[2] = {false, false};
+    auto kind = [](char c) { return c == '"' ? 0 : 1; };
+    for (size_t i = 0; i <= script.size(); ++i) {
+        if (i == script.size()) {
+            if (!quote) break;
+            unclosed[kind(quote)] = true;
+            i = quoteAt; // read on from the quote as if it were a plain character
+            quote = 0;
+            continue;
+        }
         char c = script[i];
         if (quote) {
             if (c == '\\' && quote == '"' && i + 1 < script.size())
                 ++i;
             else if (c == quote)
                 quote = 0;
-        } else if (IsQuote(c) && (i == 0 || IsBlank(script[i - 1]) || script[i - 1] == ';' ||
-                                  script[i - 1] == '\n')) {
+        } else if (IsQuote(c) && !unclosed[kind(c)] &&
+                   (i == 0 || IsBlank(script[i - 1]) || script[i - 1] == ';' ||
+                    script[i - 1] == '\n')) {
             quote = c; // as in SplitWords, only a quote opening a word quotes
+            quoteAt = i;
         } else if (c == ';' || c == '\n') {
             add(script.substr(start, i - start));
             start = i + 1;

@@ -2,6 +2,7 @@
 
 #include "engine/console/console.h"
 #include "engine/core/application.h"
+#include "engine/core/number_text.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 
@@ -24,10 +25,13 @@ std::string Lower(std::string text) {
 }
 
 void Help(const std::optional<std::string>& prefix) {
+    bool any = false;
     for (const ConsoleCommandInfo& c : Console::Commands()) {
-        if (prefix && !c.name.starts_with(Lower(*prefix))) continue;
+        if (prefix && !Lower(c.name).starts_with(Lower(*prefix))) continue;
+        any = true;
         Log::Info("{}{}{} - {}", c.name, c.usage.empty() ? "" : " ", c.usage, c.help);
     }
+    if (!any) Log::Info("no command starts with '{}'; 'help' lists them all", *prefix);
 }
 
 void Quit(std::optional<int> code) {
@@ -37,8 +41,11 @@ void Quit(std::optional<int> code) {
     Log::Info("quit requested with exit code {}", exitCode);
 }
 
-void Wait(float seconds) {
-    if (seconds < 0) throw CommandError("the seconds to wait must be 0 or more");
+constexpr double MAX_WAIT = 1e9; // about 30 years of game time
+
+void Wait(double seconds) {
+    if (!(seconds >= 0 && seconds <= MAX_WAIT))
+        throw CommandError(fmt::format("the seconds to wait must be from 0 to {:g}", MAX_WAIT));
     Console::Wait(seconds);
 }
 
@@ -112,20 +119,65 @@ void GetPref(const std::string& key) {
     Log::Info("{}: {} {}", key, KindName(KindOf(*value)), shown);
 }
 
-// The value's kind follows its text: a whole number is an integer, another number a float,
-// anything else a string.
+// The new value of `key` as `kind`, or a CommandError saying what that kind takes.
+PrefValue PrefOfKind(const std::string& key, PrefKind kind, const std::string& text) {
+    std::string error;
+    if (kind == PrefKind::Int) {
+        int32_t whole = 0;
+        if (ReadNumber(text, whole, error)) return whole;
+    } else if (kind == PrefKind::Float) {
+        float number = 0;
+        if (ReadNumber(text, number, error)) return number;
+    } else {
+        return text;
+    }
+    throw CommandError(fmt::format("'{}' holds {} {} entry; '{}': {} (prefs.delete it first to "
+                                   "store another kind)",
+                                   key, kind == PrefKind::Int ? "an" : "a", KindName(kind), text,
+                                   error));
+}
+
+// A key that exists keeps its kind. A new key takes it from the text: a whole number in the
+// integer range is an integer, another decimal number a float, anything else a string; a
+// whole number beyond the integer range is refused rather than stored as a rounded float.
 void SetPref(const std::string& key, const RestOfLine& value) {
     const std::string& text = value.text;
-    char* end = nullptr;
-    long long whole = std::strtoll(text.c_str(), &end, 10);
-    if (!text.empty() && *end == '\0' && whole >= INT32_MIN && whole <= INT32_MAX) {
-        Prefs::SetInt(key, int32_t(whole));
-    } else if (float f = std::strtof(text.c_str(), &end); !text.empty() && *end == '\0') {
-        Prefs::SetFloat(key, f);
+    PrefValue stored;
+    if (const PrefValue* current = Prefs::Find(key)) {
+        stored = PrefOfKind(key, KindOf(*current), text);
     } else {
-        Prefs::SetString(key, text);
+        std::string error;
+        int32_t whole = 0;
+        float number = 0;
+        if (ReadNumber(text, whole, error))
+            stored = whole;
+        else if (error != "not a number" && error != "not a whole number")
+            throw CommandError(fmt::format("'{}' is a whole number beyond the integer range "
+                                           "-2147483648 to 2147483647",
+                                           text));
+        else if (ReadNumber(text, number, error))
+            stored = number;
+        else
+            stored = text;
     }
+    std::visit(
+        [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, int32_t>)
+                Prefs::SetInt(key, v);
+            else if constexpr (std::is_same_v<V, float>)
+                Prefs::SetFloat(key, v);
+            else
+                Prefs::SetString(key, v);
+        },
+        stored);
     GetPref(key);
+}
+
+void DeletePref(const std::string& key) {
+    if (!Prefs::HasKey(key)) throw CommandError(fmt::format("no entry '{}'", key));
+    Prefs::DeleteKey(key);
+    Log::Info("{}: deleted", key);
 }
 
 void ListPrefKeys() {
@@ -153,9 +205,10 @@ void RegisterEngineCommands() {
                       ListObjects);
     Console::Register("prefs.get", "shows the kind and value of a preferences entry", GetPref);
     Console::Register("prefs.set",
-                      "writes a preferences entry (an integer, a float or a string, by "
-                      "the value's text)",
+                      "writes a preferences entry; an existing key keeps its kind, a new "
+                      "one is an integer, a float or a string by the value's text",
                       SetPref);
+    Console::Register("prefs.delete", "deletes a preferences entry", DeletePref);
     Console::Register("prefs.keys", "lists every key in the preferences store", ListPrefKeys);
 }
 

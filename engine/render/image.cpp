@@ -3,6 +3,9 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -43,14 +46,37 @@ bool LoadPng(const std::string& path, Image& out, std::string& error) {
     return true;
 }
 
+// Encoded in memory, then written and closed with every step checked: a full disk or a device
+// that takes nothing (/dev/full) must not be reported as a written file.
 bool WritePng(const Image& image, const std::string& path, std::string& error) {
     if (image.Empty() || image.rgba.size() != size_t(image.width) * image.height * 4) {
         error = path + ": no image to write";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
-                        image.width * 4)) {
-        error = path + ": cannot write the PNG file";
+    std::vector<uint8_t> png;
+    auto append = [](void* out, void* data, int size) {
+        auto* bytes = static_cast<uint8_t*>(data);
+        static_cast<std::vector<uint8_t>*>(out)->insert(
+            static_cast<std::vector<uint8_t>*>(out)->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                                image.width * 4)) {
+        error = path + ": the image could not be encoded as PNG";
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = path + ": cannot open the file for writing: " + std::strerror(errno);
+        return false;
+    }
+    errno = 0;
+    bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    written = std::fflush(file) == 0 && written;
+    int writeErrno = errno;
+    written = std::fclose(file) == 0 && written;
+    if (!written) {
+        error = path + ": the file could not be written: " +
+                std::strerror(writeErrno ? writeErrno : errno);
         return false;
     }
     return true;

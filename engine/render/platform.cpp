@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 namespace engine {
 
@@ -113,6 +114,12 @@ bool Platform::StartVideo(bool offscreen) {
     }
     _sdlVideo = true;
     _videoOffscreen = offscreen;
+    // With no display SDL falls back to a driver whose window nobody sees.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!offscreen && (driver == "offscreen" || driver == "dummy"))
+        Log::Warning("window: no display found, so the window cannot be seen (SDL video driver "
+                     "'{}'); run with --headless, and add --screenshot FILE.png to look at a frame",
+                     driver);
     return true;
 }
 

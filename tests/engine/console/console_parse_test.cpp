@@ -28,13 +28,19 @@ const ParseCase PARSE_CASES[] = {
     {"t.args 0 1e3 0 \"say \\\"hi\\\" \\\\ bye\"", nullptr, 0, 1000.f, false, "say \"hi\" \\ bye"},
     {"  t.args\t2147483647 0 1 don't  ", nullptr, 2147483647, 0.f, true, "don't"},
     {"t.args 1 1 true \"\"", nullptr, 1, 1.f, true, ""},
-    {"t.args x 1 true s", "t.args: bad argument 1 'x': expected a whole number"},
-    {"t.args 1.5 1 true s", "bad argument 1 '1.5': expected a whole number"},
+    {"t.args x 1 true s", "t.args: bad argument 1 'x': not a number"},
+    {"t.args 1.5 1 true s", "bad argument 1 '1.5': not a whole number"},
+    {"t.args 0x10 1 true s", "bad argument 1 '0x10': not a number"},
     {"t.args 99999999999 1 true s",
      "bad argument 1 '99999999999': expected a whole number from -2147483648 to 2147483647"},
-    {"t.args 1 1.5x true s", "t.args: bad argument 2 '1.5x': expected a number"},
-    {"t.args 1 nan true s", "bad argument 2 'nan': expected a number"},
-    {"t.args 1 1e99 true s", "bad argument 2 '1e99': expected a number"},
+    {"t.args 1 1.5x true s", "t.args: bad argument 2 '1.5x': not a number"},
+    {"t.args 1 nan true s", "bad argument 2 'nan': not a number"},
+    {"t.args 1 inf true s",
+     "bad argument 2 'inf': expected a number from -3.40282e+38 to 3.40282e+38"},
+    {"t.args 1 1e99 true s",
+     "bad argument 2 '1e99': expected a number from -3.40282e+38 to 3.40282e+38"},
+    {"t.args 1 1e400 true s",
+     "bad argument 2 '1e400': expected a number from -3.40282e+38 to 3.40282e+38"},
     {"t.args 1 1 maybe s", "t.args: bad argument 3 'maybe': expected true or false"},
     {"t.args 1 1 true", "t.args: missing argument 4 <string>"},
     {"t.args", "t.args: missing argument 1 <int>"},
@@ -78,8 +84,7 @@ TEST_F(ConsoleTest, ABadArgumentErrorShowsTheUsage) {
     Console::Register("t.pair", "two numbers", [](int, std::optional<int>) {});
     Console::Execute("t.pair one");
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_EQ(Errors()[0],
-              "t.pair: bad argument 1 'one': expected a whole number; usage: t.pair <int> [int]");
+    EXPECT_EQ(Errors()[0], "t.pair: bad argument 1 'one': not a number; usage: t.pair <int> [int]");
 }
 
 TEST_F(ConsoleTest, AnUnknownCommandIsReportedAndNothingRuns) {
@@ -101,8 +106,11 @@ TEST_F(ConsoleTest, OptionalAndRestOfLineParameters) {
     EXPECT_TRUE(Console::Execute("t.say"));
     EXPECT_TRUE(Console::Execute("t.say 2"));
     EXPECT_TRUE(Console::Execute("t.say 3   hello   big \"world\"  "));
+    EXPECT_TRUE(Console::Execute("t.say 4 \"a;b\""));
     EXPECT_FALSE(Console::Execute("t.say many words"));
-    EXPECT_EQ(seen, (std::vector<std::string>{"-1|(none)", "2|(none)", "3|hello   big \"world\""}));
+    // Quotes are read in the rest of the line as in any word: they group, and are not kept.
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"-1|(none)", "2|(none)", "3|hello   big world", "4|a;b"}));
 }
 
 // A game type named by its index or its name, as the currency arguments are.

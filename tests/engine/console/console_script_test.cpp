@@ -44,6 +44,28 @@ TEST_F(ConsoleScriptTest, ABadCommandInAScriptIsReportedAndTheRestRuns) {
     EXPECT_EQ(Errors().size(), 2u);
 }
 
+TEST_F(ConsoleScriptTest, AnUnclosedQuoteIsReportedAndTheNextCommandsRun) {
+    Console::Enqueue("t.mark; quit \"3; t.mark; t.mark 'x; t.mark");
+    world.Frame();
+    EXPECT_EQ(marks, (std::vector<int64_t>{1, 1, 1}));
+    EXPECT_FALSE(Application::QuitRequested());
+    ASSERT_EQ(Errors().size(), 2u);
+    EXPECT_EQ(Errors()[0], "console: unterminated quote at column 6 in 'quit \"3'");
+    EXPECT_NE(Errors()[1].find("unterminated quote"), std::string::npos);
+}
+
+TEST_F(ConsoleScriptTest, IdleOnceEveryCommandAndItsWaitAreDone) {
+    EXPECT_TRUE(Console::IsIdle());
+    Console::Post("t.mark; wait 0.3");
+    EXPECT_FALSE(Console::IsIdle()); // posted, not yet taken in
+    world.Frame();
+    EXPECT_FALSE(Console::IsIdle()); // waiting
+    world.RunFrames(2);
+    EXPECT_FALSE(Console::IsIdle());
+    world.Frame();
+    EXPECT_TRUE(Console::IsIdle());
+}
+
 struct QuitCase {
     const char* line;
     bool requested;
@@ -119,6 +141,24 @@ TEST_F(ConsoleScriptTest, LinesFromTheInputRunInTheFramesUntilItEnds) {
     ASSERT_TRUE(RunFramesUntil(world, [&] { return !reader.IsOpen(); }));
     ASSERT_TRUE(RunFramesUntil(world, [&] { return marks.size() == 4; }));
     EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(ConsoleScriptTest, ALineOverTheLimitIsDroppedWithAnErrorAndReadingGoesOn) {
+    Pipe input;
+    ConsoleInput reader(input.ReadEnd());
+    std::thread writer([&] {
+        input.Write("t.mark\n");
+        input.Write(std::string(3 * ConsoleInput::MAX_LINE, 'x') + "\nt.mark\n");
+        input.Write(std::string(ConsoleInput::MAX_LINE + 1, 'y')); // the last line, unended
+        input.CloseWrite();
+    });
+    ASSERT_TRUE(RunFramesUntil(world, [&] { return !reader.IsOpen(); }));
+    writer.join();
+    ASSERT_TRUE(RunFramesUntil(world, [&] { return Console::IsIdle(); }));
+    EXPECT_EQ(marks.size(), 2u);
+    EXPECT_EQ(Errors(), (std::vector<std::string>{
+                            "console input: line 2 is longer than 65536 bytes; it was dropped",
+                            "console input: line 4 is longer than 65536 bytes; it was dropped"}));
 }
 
 TEST_F(ConsoleScriptTest, TheReaderStopsWhileTheInputIsStillOpen) {

@@ -20,13 +20,13 @@ TEST_F(ConsoleTest, HelpListsEveryCommandWithItsUsageAndHelp) {
               out.end());
 
     log.Clear();
-    Console::Execute("help Prefs.");
-    EXPECT_EQ(
-        Output(),
-        (Lines{"prefs.get <string> - shows the kind and value of a preferences entry",
-               "prefs.keys - lists every key in the preferences store",
-               "prefs.set <string> <text...> - writes a preferences entry (an integer, a float "
-               "or a string, by the value's text)"}));
+    Console::Execute("help Prefs.G");
+    EXPECT_EQ(Output(),
+              (Lines{"prefs.get <string> - shows the kind and value of a preferences entry"}));
+
+    log.Clear();
+    Console::Execute("help zzz");
+    EXPECT_EQ(Output(), (Lines{"no command starts with 'zzz'; 'help' lists them all"}));
 }
 
 TEST_F(ConsoleTest, SceneListShowsLoadedScenesInLoadOrderWithTheActiveOneMarked) {
@@ -97,14 +97,50 @@ TEST_F(ConsoleTest, PrefsCommandsShowKindsValuesAndKeys) {
     EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(ConsoleTest, PrefsSetChoosesTheKindFromTheValuesText) {
-    for (const char* line : {"prefs.set a 42", "prefs.set b -0.5", "prefs.set c hello world",
-                             "prefs.set d 99999999999"})
-        Console::Execute(line);
-    EXPECT_EQ(Output(), (Lines{"a: int 42", "b: float -0.5", "c: string \"hello world\"",
-                               "d: float 100000000000"}));
-    EXPECT_EQ(Prefs::GetInt("a"), 42);
+struct PrefsSetCase {
+    const char* line;
+    const char* result; // the info line, or a fragment of the error
+    bool ok = true;
+};
+
+void PrintTo(const PrefsSetCase& c, std::ostream* os) { *os << c.line; }
+
+// Existing entries: "n" holds an int, "x" a float, "s" a string.
+const PrefsSetCase PREFS_SET_CASES[] = {
+    {"prefs.set a 42", "a: int 42"},
+    {"prefs.set b -0.5", "b: float -0.5"},
+    {"prefs.set c hello world", "c: string \"hello world\""},
+    {"prefs.set c \"a;b\"", "c: string \"a;b\""},
+    {"prefs.set c 0x10", "c: string \"0x10\""},
+    {"prefs.set d 99999999999", "'99999999999' is a whole number beyond the integer range", false},
+    {"prefs.set n 7", "n: int 7"},
+    {"prefs.set n 2.5", "'n' holds an int entry; '2.5': not a whole number", false},
+    {"prefs.set n 99999999999",
+     "'n' holds an int entry; '99999999999': expected a whole number from -2147483648", false},
+    {"prefs.set x 3", "x: float 3"},
+    {"prefs.set x 1e39", "'x' holds a float entry; '1e39': expected a number from", false},
+    {"prefs.set s 12", "s: string \"12\""},
+};
+
+class PrefsSetTest : public ConsoleTest, public ::testing::WithParamInterface<PrefsSetCase> {};
+
+TEST_P(PrefsSetTest, AnExistingKeyKeepsItsKindAndANewOneTakesItFromTheText) {
+    ScopedPrefs prefs(std::make_unique<PrefsStore>());
+    Prefs::SetInt("n", 1);
+    Prefs::SetFloat("x", 1.5f);
+    Prefs::SetString("s", "old");
+    const PrefsSetCase& c = GetParam();
+    EXPECT_EQ(Console::Execute(c.line), c.ok);
+    if (c.ok) {
+        EXPECT_EQ(Output(), Lines{c.result});
+    } else {
+        ASSERT_EQ(Errors().size(), 1u);
+        EXPECT_NE(Errors()[0].find(c.result), std::string::npos) << Errors()[0];
+        EXPECT_EQ(Prefs::Keys(), (Lines{"n", "s", "x"})); // nothing written
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, PrefsSetTest, ::testing::ValuesIn(PREFS_SET_CASES));
 
 } // namespace
 } // namespace engine::test
