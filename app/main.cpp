@@ -13,6 +13,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/input/input_service.h"
+#include "engine/physics/physics_settings.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/platform.h"
 #include "engine/render/renderer.h"
@@ -57,6 +58,15 @@ bool ContentFound(const app::Options& o) {
     return false;
 }
 
+// The physics layers are content the levels cannot do without (their objects name the layers):
+// a broken physics.json stops the run at once instead of failing every level later.
+bool PhysicsLayersRead() {
+    if (engine::PhysicsSettings::Load("physics.json")) return true;
+    engine::Log::Error("start-up: physics.json has errors (above); the game cannot run without its "
+                       "layers and stops");
+    return false;
+}
+
 // A headless run reading standard input ends once the input has ended and every command read
 // from it has run, its waits included.
 bool InputDone(const std::optional<engine::ConsoleInput>& input, const app::Options& o) {
@@ -82,7 +92,7 @@ int Run(const app::Options& o) {
     if (engine::Log::ParseLevel(o.logLevel, level)) engine::Log::SetLevel(level);
     if (o.seed) engine::Random::SetSeed(*o.seed);
     if (!o.contentDir.empty()) engine::Content::SetRoot(o.contentDir);
-    if (!ContentFound(o)) return 1;
+    if (!ContentFound(o) || !PhysicsLayersRead()) return 1;
     if (o.autoplay) {
         std::fprintf(stderr, "merge-arena: --autoplay is not available in this build yet\n");
         return 2;
@@ -103,7 +113,7 @@ int Run(const app::Options& o) {
         engine::World world(MakeClock(o));
         engine::Prefs::AttachTo(world);
         engine::Console::AttachTo(world);
-        engine::InputService::Of(world);
+        engine::InputService::Of(world).Bindings(); // input.json now: a bad one shows at start
         engine::Renderer::Of(world);
         if (!o.headless) {
             world.GetService<engine::AudioSystem>().OpenDevice();

@@ -57,13 +57,15 @@ Vec3 Tangent(const std::vector<Keyframe>& keys, size_t i) {
 
 } // namespace
 
+// Safe for any time and any keys: NaN reads as the first key, and the segment found is always
+// inside the array, even for keys not (yet) sorted.
 Vec3 AnimationCurve::Evaluate(float time) const {
     if (keys.empty()) return Vec3(0);
-    if (time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
+    if (!(time > keys.front().time)) return keys.front().value;
+    if (time >= keys.back().time || keys.size() == 1) return keys.back().value;
     auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                  [](float t, const Keyframe& k) { return t < k.time; });
-    size_t i = size_t(next - keys.begin()) - 1;
+    size_t i = std::clamp<size_t>(size_t(next - keys.begin()), 1, keys.size() - 1) - 1;
     const Keyframe& a = keys[i];
     const Keyframe& b = keys[i + 1];
     float span = b.time - a.time;

@@ -42,7 +42,8 @@ bool Content::ReadText(std::string_view path, std::string& text, std::string& er
     std::filesystem::path full = FullPath(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(full, ec)) {
-        error = std::string(path) + ": no such file (looked for " + full.string() + ")";
+        error = std::string(path) + ": no such file (looked for " +
+                std::filesystem::absolute(full, ec).string() + ")";
         return false;
     }
     std::ifstream in(full, std::ios::binary);
@@ -59,15 +60,8 @@ bool Content::ReadText(std::string_view path, std::string& text, std::string& er
 bool Content::ReadJson(std::string_view path, reflect::Json& out, std::string& error) {
     std::string text;
     if (!ReadText(path, text, error)) return false;
-    try {
-        out = reflect::Json::parse(text, nullptr, /*allow_exceptions=*/true,
-                                   /*ignore_comments=*/true);
-    } catch (const reflect::Json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
-        std::string what = e.what();
-        size_t tag = what.find("] ");
-        error = std::string(path) +
-                ": invalid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
+    if (!reflect::ParseJson(text, out, error)) {
+        error = std::string(path) + ": " + error;
         return false;
     }
     return true;

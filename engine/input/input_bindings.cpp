@@ -21,9 +21,9 @@ InputBindings InputBindings::Defaults() {
 
 bool InputBindings::Parse(const std::string& text, const std::string& source, InputBindings& out,
                           std::string& error) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false, true);
-    if (doc.is_discarded()) {
-        error = source + ": not valid JSON";
+    nlohmann::json doc;
+    if (!reflect::ParseJson(text, doc, error)) {
+        error = source + ": " + error;
         return false;
     }
     if (!doc.is_object() || !doc.contains("buttons") || !doc["buttons"].is_object()) {

@@ -109,14 +109,15 @@ bool ReadGravity(const Json& g, const std::string& path) {
 bool PhysicsSettings::Load(const std::string& path) {
     Settings& s = State();
     s.loaded = true;
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("{}: cannot open the physics settings; using built-in layers", path);
+    Json root;
+    std::string error;
+    if (!Content::ReadJson(path, root, error)) {
+        Log::Error("{}; using built-in layers", error);
         return false;
     }
-    Json root = Json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error("{}: not a JSON object; using built-in layers", path);
+    if (!root.is_object()) {
+        Log::Error("{}: expected an object {{\"layers\": [...], ...}}; using built-in layers",
+                   path);
         return false;
     }
     bool ok = true;
@@ -141,7 +142,7 @@ bool PhysicsSettings::Load(const std::string& path) {
 
 void PhysicsSettings::EnsureLoaded() {
     if (State().loaded) return;
-    Load(Content::FullPath("physics.json").string());
+    Load("physics.json");
 }
 
 void PhysicsSettings::Reset() {

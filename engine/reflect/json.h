@@ -14,6 +14,15 @@ namespace engine::reflect {
 using Json = nlohmann::json;                // read side: content files and saved text
 using OrderedJson = nlohmann::ordered_json; // write side: members in declaration order
 
+// Nesting deeper than this (objects and arrays inside each other) is refused when text is parsed:
+// every reader of the tree may then recurse without running out of stack.
+constexpr size_t MAX_JSON_DEPTH = 256;
+
+// Parses JSON text (comments allowed). Every fault is one error with its place: bad syntax and
+// numbers beyond a double ("1e400") by line and column, a key given twice in one object and
+// nesting beyond MAX_JSON_DEPTH by JSON pointer. False with `error` set, `out` then null.
+bool ParseJson(std::string_view text, Json& out, std::string& error);
+
 namespace json {
 bool IsNull(const Json& j);
 bool IsArray(const Json& j);

@@ -14,9 +14,10 @@ std::string RecordToJson(const TypeInfo& type, const void* record) {
 
 bool RecordFromJson(std::string_view text, const TypeInfo& type, void* record, std::string& error) {
     ReadContext ctx("saved " + type.Name(), /*strict=*/false);
-    Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-    if (j.is_discarded()) {
-        error = ctx.File() + ": not valid JSON";
+    Json j;
+    std::string reason;
+    if (!ParseJson(text, j, reason)) {
+        error = ctx.File() + ": " + reason;
         return false;
     }
     if (!ReadFields(type, record, j, ctx)) {

@@ -4,6 +4,8 @@
 #include "engine/core/type_name.h"
 #include "engine/reflect/codec.h"
 
+#include <fmt/format.h>
+
 #include <string>
 #include <type_traits>
 
@@ -57,6 +59,24 @@ bool Convert(const Arg& arg, std::remove_cvref_t<P>& out) {
 
 } // namespace detail
 
+// A bounds check for TypeBuilder::Field: a number, or both components of a Vec2Int, from `lo`
+// to `hi`.   .Field("_size", &MergeGrid::_size, Within(1, 16))
+template <class N>
+auto Within(N lo, N hi) {
+    return [lo, hi](const auto& value) -> std::string {
+        using V = std::decay_t<decltype(value)>;
+        bool inside = true;
+        auto in = [&](auto n) { return n >= lo && n <= hi; };
+        if constexpr (std::is_arithmetic_v<V>)
+            inside = in(value);
+        else
+            inside = in(value.x) && in(value.y); // Vec2Int
+        if (inside) return {};
+        if constexpr (std::is_arithmetic_v<V>) return fmt::format("a value from {} to {}", lo, hi);
+        return fmt::format("values each from {} to {}", lo, hi);
+    };
+}
+
 template <class T>
 class TypeBuilder {
 public:
@@ -79,6 +99,25 @@ public:
             Codec<M>::Copy(static_cast<const T*>(src)->*member, static_cast<T*>(dst)->*member, map);
         };
         _info.AddField(std::move(f));
+        return *this;
+    }
+
+    // A plain value (a number or a vector of numbers) that content must keep within bounds:
+    // `check(value)` gives what is expected when the value is out of them (see Within), and the
+    // field is then a located content error rather than a size that exhausts memory or time.
+    template <class M, class C, class Check>
+    requires std::is_invocable_r_v<std::string, Check, const M&> TypeBuilder&
+    Field(std::string name, M C::*member, Check check) {
+        Field(std::move(name), member);
+        FieldInfo& f = _info.LastOwnField();
+        f.read = [member, check](void* owner, const Json& j, ReadContext& ctx) {
+            M value = static_cast<T*>(owner)->*member;
+            if (!Codec<M>::Read(j, value, ctx)) return false;
+            if (std::string expected = check(value); !expected.empty())
+                return ctx.Expected(expected, j);
+            static_cast<T*>(owner)->*member = value;
+            return true;
+        };
         return *this;
     }
 

@@ -88,6 +88,7 @@ public:
     void Rename(std::string name) { _name = std::move(name); }
     void MarkRegistered() { _registered = true; }
     void AddField(FieldInfo field) { _ownFields.push_back(std::move(field)); }
+    FieldInfo& LastOwnField() { return _ownFields.back(); }
     void AddMethod(MethodInfo method) { _ownMethods.push_back(std::move(method)); }
 
 private:

@@ -10,7 +10,7 @@ namespace engine {
 
 MA_REGISTER(ParticleBurst, Behaviour)
 void ParticleBurst::Reflect(reflect::TypeBuilder<ParticleBurst>& t) {
-    t.Field("count", &ParticleBurst::_count)
+    t.Field("count", &ParticleBurst::_count, reflect::Within(0, MAX_COUNT))
         .Field("speed", &ParticleBurst::_speed)
         .Field("lifetime", &ParticleBurst::_lifetime)
         .Field("startSize", &ParticleBurst::_startSize)

@@ -16,6 +16,9 @@ namespace engine {
 class ParticleBurst final : public Behaviour {
     MA_TYPE(ParticleBurst)
 
+public:
+    static constexpr int MAX_COUNT = 1000; // particles of one burst, as content may ask
+
     struct Particle {
         Vec3 position;
         Vec3 velocity;

@@ -39,6 +39,15 @@ constexpr std::string_view kPatch[] = {"name",     "tag",      "layer", "active"
 } // namespace
 
 GameObject* ObjectReader::Read(const Json& entry, Transform* parent, const std::string& fileName) {
+    if (_depth >= MAX_DEPTH) {
+        _ctx.Fail("objects nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
+        return nullptr;
+    }
+    struct Level {
+        int& depth;
+        explicit Level(int& d) : depth(++d) {}
+        ~Level() { --depth; }
+    } level(_depth);
     if (!entry.is_object()) {
         _ctx.Expected("an object entry {\"name\": ..., \"components\": [...]}", entry);
         return nullptr;

@@ -23,6 +23,10 @@ class World;
 
 class ObjectReader {
 public:
+    // Objects nested deeper than this (children, and objects added to instances) are a content
+    // error, so that reading, cloning and destroying a tree never exhaust the stack.
+    static constexpr int MAX_DEPTH = 64;
+
     ObjectReader(World& world, reflect::ReadContext& ctx, NodeMaker make)
         : _world(world), _ctx(ctx), _make(std::move(make)) {}
 
@@ -46,6 +50,7 @@ private:
     World& _world;
     reflect::ReadContext& _ctx;
     NodeMaker _make;
+    int _depth = 0; // of the entry being read
 };
 
 } // namespace engine

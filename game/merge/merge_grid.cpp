@@ -14,7 +14,7 @@ namespace game {
 MA_REGISTER_ABSTRACT(MergeGrid, engine::Behaviour)
 
 void MergeGrid::Reflect(engine::reflect::TypeBuilder<MergeGrid>& t) {
-    t.Field("_size", &MergeGrid::_size)
+    t.Field("_size", &MergeGrid::_size, engine::reflect::Within(1, MAX_SIDE))
         .Field("_tileSize", &MergeGrid::_tileSize)
         .Field("_tileGaps", &MergeGrid::_tileGaps)
         .Field("_tileTemplate", &MergeGrid::_tileTemplate)

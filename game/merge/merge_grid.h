@@ -19,6 +19,10 @@ class MergeGrid : public engine::Behaviour {
 public:
     MA_TYPE(MergeGrid)
 
+    // Columns and rows a board may have: a phone screen shows no more, and content asking for
+    // more is an error rather than a board that takes all memory to build.
+    static constexpr int MAX_SIDE = 16;
+
     // Empty until the board is built.
     game::Grid<MergeTile>* Grid() const { return _grid.get(); }
     // Columns x rows as authored (not as built).

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace engine::test {
 namespace {
 
@@ -33,6 +36,25 @@ protected:
     Animation* player;
     Transform* lid;
 };
+
+// Times from outside (a NaN frame length, an infinite one) and keys not yet sorted must give a
+// value of the curve, never a read past its keys.
+TEST(AnimationCurveTest, AnyTimeGivesAValueOfTheCurve) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    AnimationCurve sorted =
+        Curve("", CurveProperty::Position, {{0, Vec3(0)}, {0.5f, Vec3(1)}, {1, Vec3(2)}});
+    AnimationCurve unsorted = Curve("", CurveProperty::Position, {{1, Vec3(2)}, {0, Vec3(0)}});
+    AnimationCurve single = Curve("", CurveProperty::Position, {{0.3f, Vec3(5)}});
+    for (float t : {nan, -inf, inf, -1.f, 0.f, 0.75f, 1.f, 7.f}) {
+        for (const AnimationCurve* c : {&sorted, &unsorted, &single}) {
+            Vec3 v = c->Evaluate(t);
+            EXPECT_TRUE(std::isfinite(v.x) && v.x >= 0 && v.x <= 5) << "t=" << t << " x=" << v.x;
+        }
+    }
+    EXPECT_EQ(sorted.Evaluate(nan), Vec3(0));
+    EXPECT_EQ(sorted.Evaluate(inf), Vec3(2));
+}
 
 TEST_F(AnimationTest, QueuedCrossFadeStartsWhenTheCurrentClipEnds) {
     ASSERT_TRUE(player->Play("open"));

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadAsset{"MissingFile", "missing.json", nullptr, "missing.json: no such file"},
         BadAsset{"BrokenJson", "broken.json", "{\"$type\": \"WeaponConfig\",\n \"_damage\": }",
-                 "broken.json: invalid JSON: parse error at line 2"},
+                 "broken.json: invalid JSON at line 2, column 13: syntax error"},
         BadAsset{"NotAnObject", "list.json", "[1, 2]",
                  "list.json: /: expected an object, got [1,2]"},
         BadAsset{"UnknownType", "nope.json", R"({"$type": "Nope"})",

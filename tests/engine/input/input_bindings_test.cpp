@@ -37,7 +37,9 @@ TEST(InputBindingsParse, FaultsSayWhereAndLeaveTheBindingsAlone) {
         const char* where;
     };
     const Case cases[] = {
-        {"{not json", "input.json: not valid JSON"},
+        {"{not json", "input.json: invalid JSON at line 1, column 2"},
+        {R"({"buttons": {}, "buttons": {}})",
+         "input.json: invalid JSON: the key 'buttons' is given twice"},
         {R"({"keys": {}})", "input.json: /buttons"},
         {R"({"buttons": {"Fire 1": "space"}})", "input.json: /buttons/Fire 1: expected a list"},
         {R"({"buttons": {"Fire 1": ["space", "spcae"]}})",

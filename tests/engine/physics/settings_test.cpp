@@ -62,9 +62,9 @@ TEST_F(SettingsTest, AMissingOrBrokenFileKeepsTheBuiltInLayers) {
     PhysicsSettings::Reset();
     LogCapture log;
     EXPECT_FALSE(PhysicsSettings::Load(Write("{ not json")));
-    EXPECT_TRUE(log.Contains(path + ": not a JSON object"));
+    EXPECT_TRUE(log.Contains(path + ": invalid JSON at line 1, column 3"));
     EXPECT_FALSE(PhysicsSettings::Load(path + ".missing"));
-    EXPECT_TRUE(log.Contains("cannot open the physics settings"));
+    EXPECT_TRUE(log.Contains(".missing: no such file"));
     EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
     EXPECT_TRUE(PhysicsSettings::LayersCollide(3, 7));
 }

@@ -2,6 +2,7 @@
 // crash, nothing half loaded.
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/scene/object_reader.h"
 #include "engine/scene/scene_manager.h"
 #include "probes.h"
 #include "temp_content.h"
@@ -19,6 +20,14 @@ struct BadScene {
     const char* error; // expected in the one error line
 };
 void PrintTo(const BadScene& c, std::ostream* os) { *os << c.name; }
+
+// A scene whose one object has `depth` levels of children below it.
+std::string NestedScene(int depth) {
+    std::string tree = "{}";
+    for (int i = 0; i < depth; ++i) tree = "{\"children\": [" + tree + "]}";
+    return "{\"objects\": [" + tree + "]}";
+}
+const std::string TOO_DEEP = NestedScene(ObjectReader::MAX_DEPTH);
 
 class ContentErrors : public testing::TestWithParam<BadScene> {
 protected:
@@ -50,7 +59,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadScene{"MissingFile", nullptr, "scenes/Bad.json: no such file"},
         BadScene{"BrokenJson", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
-                 "scenes/Bad.json: invalid JSON: parse error at line 2"},
+                 "scenes/Bad.json: invalid JSON at line 2, column 16: syntax error"},
+        BadScene{"NumberTooLarge", "{\"objects\": [{\"position\": [0, 1e400, 0]}]}",
+                 "scenes/Bad.json: invalid JSON at line 1, column 31: number overflow parsing "
+                 "'1e400'"},
+        BadScene{"KeyGivenTwice", R"({"objects": [{"name": "A", "layer": 1, "name": "B"}]})",
+                 "scenes/Bad.json: invalid JSON: the key 'name' is given twice at /objects/0"},
+        BadScene{"ObjectsNestedTooDeep", TOO_DEEP.c_str(),
+                 "scenes/Bad.json: /objects/0/children/0/children/0/children/0/children/0/"},
+        BadScene{"ValueOutOfItsBounds",
+                 R"({"objects": [{"components": [{"$type": "Weapon", "_level": 9}]}]})",
+                 "scenes/Bad.json: /objects/0/components/0/_level: expected a value from 1 to "
+                 "5, got 9"},
         BadScene{"NotAScene", R"({"object": []})",
                  "scenes/Bad.json: /object: unknown member 'object' of a scene"},
         BadScene{"WrongTypeName", R"({"objects": [{"components": [{"$type": "Nope"}]}]})",

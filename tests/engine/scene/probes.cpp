@@ -31,7 +31,7 @@ void Probe::Reflect(engine::reflect::TypeBuilder<Probe>& t) {
 
 MA_REGISTER(Weapon, engine::Behaviour)
 void Weapon::Reflect(engine::reflect::TypeBuilder<Weapon>& t) {
-    t.Field("_level", &Weapon::_level)
+    t.Field("_level", &Weapon::_level, engine::reflect::Within(1, 5))
         .Field("_blade", &Weapon::_blade)
         .Field("_self", &Weapon::_self)
         .Field("_config", &Weapon::_config);
