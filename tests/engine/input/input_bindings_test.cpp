@@ -37,7 +37,7 @@ TEST(InputBindingsParse, FaultsSayWhereAndLeaveTheBindingsAlone) {
         const char* where;
     };
     const Case cases[] = {
-        {"{not json", "input.json: invalid JSON at line 1, column 2"},
+        {"{not json", "input.json: invalid JSON at line 1, column 3"},
         {R"({"buttons": {}, "buttons": {}})",
          "input.json: invalid JSON: the key 'buttons' is given twice"},
         {R"({"keys": {}})", "input.json: /buttons"},

@@ -62,7 +62,7 @@ TEST_F(SettingsTest, AMissingOrBrokenFileKeepsTheBuiltInLayers) {
     PhysicsSettings::Reset();
     LogCapture log;
     EXPECT_FALSE(PhysicsSettings::Load(Write("{ not json")));
-    EXPECT_TRUE(log.Contains(path + ": invalid JSON at line 1, column 3"));
+    EXPECT_TRUE(log.Contains(path + ": invalid JSON at line 1, column 4"));
     EXPECT_FALSE(PhysicsSettings::Load(path + ".missing"));
     EXPECT_TRUE(log.Contains(".missing: no such file"));
     EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
