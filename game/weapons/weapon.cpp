@@ -3,7 +3,9 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_material.h"
+#include "engine/scene/instantiate.h"
 #include "game/weapons/i_weapon_board_part.h"
+#include "game/weapons/projectile.h"
 #include "game/weapons/weapon_config.h"
 #include "game/weapons/weapon_lvl_view.h"
 
@@ -62,6 +64,17 @@ void Weapon::PlayAnimation(WeaponAnim type) {
         animator->Play(_pickupAnimHash, 0, 0);
     else if (type == WeaponAnim::Merge)
         animator->Play(_mergeAnimHash, 0, 0);
+}
+
+void Weapon::Shoot(Damageable::Team team, Damageable* damageable) {
+    game::WeaponConfig* config = _weaponConfig.Get();
+    const engine::GameObject* projectile = config ? config->Projectile.Get() : nullptr;
+    if (!projectile) return;
+    const engine::Transform* from = _shootPoint.Get();
+    const engine::Vec3 position = from ? from->Position() : transform().Position();
+    engine::GameObject* shot = engine::Instantiate(projectile, position, engine::Quat(1, 0, 0, 0));
+    if (Projectile* flight = shot ? shot->GetComponent<Projectile>() : nullptr)
+        flight->Fire(config, team, damageable);
 }
 
 void Weapon::PlaceVisual(engine::Transform* root) {

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/reflect/reflect.h"
+#include "game/damage/damageable.h"
 
 namespace engine {
 class Animator;
@@ -44,6 +45,8 @@ public:
     void SwitchState(WeaponState state);
     void ShowLvlCanvas();
     void PlayAnimation(WeaponAnim type);
+    // Fires the asset's projectile from the shoot point at the damageable.
+    void Shoot(Damageable::Team team, Damageable* damageable);
 
 private:
     void PlaceVisual(engine::Transform* root);

@@ -1,0 +1,78 @@
+#include "game/weapons/weapons_manager.h"
+
+#include "engine/core/game_object.h"
+#include "game/weapons/damage_dealers.h"
+#include "game/weapons/i_attack_animator.h"
+#include "game/weapons/weapon.h"
+#include "game/weapons/weapon_config.h"
+#include "game/weapons/weapon_holder.h"
+#include "game/weapons/weapon_types_config.h"
+
+namespace game {
+
+MA_REGISTER(WeaponsManager, engine::Behaviour)
+
+void WeaponsManager::Reflect(engine::reflect::TypeBuilder<WeaponsManager>& t) {
+    t.Field("_weaponsHolder", &WeaponsManager::_weaponsHolder)
+        .Field("_unitAnimator", &WeaponsManager::_unitAnimator)
+        .Field("_aoeDamageDealer", &WeaponsManager::_aoeDamageDealer)
+        .Field("_meleeDamageDealer", &WeaponsManager::_meleeDamageDealer);
+}
+
+void WeaponsManager::Init(Damageable::Team team) {
+    _config.Reset(WeaponTypesConfig::InstanceOrNull());
+    _team = team;
+    _ownDamageable.Reset(GetComponentInParent<Damageable>());
+    // A second Init (a unit set up again) must not make each detection count twice.
+    if (_bound) return;
+    _bound = true;
+    for (const auto& holder : _weaponsHolder) {
+        if (WeaponHolder* hand = holder.Get()) {
+            hand->Init(this);
+            hand->EnemyDetected.Subscribe(
+                engine::Delegate<void(WeaponHolder*)>::Bind(this, &WeaponsManager::TryAttack));
+        }
+    }
+}
+
+void WeaponsManager::SpawnWeapon(WeaponPlacement placement, WeaponConfig* weaponConfig) {
+    if (!weaponConfig) return;
+    WeaponHolder* hand = GetWeaponHolder(placement);
+    if (!hand) return;
+    if (weaponConfig->WithoutVisual) {
+        hand->SetWeapon(weaponConfig);
+        return;
+    }
+    const WeaponTypesConfig* config = _config.Get();
+    Weapon* weapon = config ? config->SpawnWeapon(weaponConfig, &transform()) : nullptr;
+    if (weapon) hand->SetWeapon(weapon);
+}
+
+WeaponHolder* WeaponsManager::GetWeaponHolder(WeaponPlacement placement) const {
+    for (const auto& holder : _weaponsHolder)
+        if (WeaponHolder* hand = holder.Get(); hand && hand->Placement() == placement) return hand;
+    return nullptr;
+}
+
+bool WeaponsManager::HasEnemies() const {
+    Damageable* target = nullptr;
+    if (WeaponHolder* right = GetWeaponHolder(WeaponPlacement::RightHand);
+        right && right->TryGetTarget(target))
+        return true;
+    WeaponHolder* left = GetWeaponHolder(WeaponPlacement::LeftHand);
+    return left && left->TryGetTarget(target);
+}
+
+IAttackAnimator* WeaponsManager::UnitAnimator() const {
+    return dynamic_cast<IAttackAnimator*>(_unitAnimator.Get());
+}
+
+float WeaponsManager::GetAttackBoost(WeaponPlacement placement) const {
+    const WeaponHolder* hand = GetWeaponHolder(placement);
+    const WeaponConfig* config = hand ? hand->WeaponConfig() : nullptr;
+    return config ? config->AttackSpeed : 0.f;
+}
+
+void WeaponsManager::TryAttack(WeaponHolder*) { EnemyDetected.Raise(); }
+
+} // namespace game
