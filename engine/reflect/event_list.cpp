@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void EventList::Invoke() const {
+void EventList::Invoke(const reflect::Arg& value) const {
     // By index: a call may change the list.
     for (size_t i = 0; i < _calls.size(); ++i) {
         const Call& call = _calls[i];
@@ -14,7 +14,9 @@ void EventList::Invoke() const {
         if (!target || !call.type || !call.method) continue;
         void* self = call.type->FromObject(target);
         if (!self) continue;
-        if (call.method->arg == reflect::ArgKind::Object)
+        if (call.takesValue)
+            call.method->invoke(self, value);
+        else if (call.method->arg == reflect::ArgKind::Object)
             call.method->invoke(self, reflect::Arg(call.objectArg.Get()));
         else
             call.method->invoke(self, call.arg);
@@ -24,12 +26,18 @@ void EventList::Invoke() const {
 
 bool EventList::AddCall(Object& target, std::string_view method, reflect::Arg arg) {
     const reflect::TypeInfo* type = reflect::Registry::Of(target);
-    const reflect::MethodInfo* m = type ? type->FindMethod(method) : nullptr;
+    reflect::ArgKind kind = reflect::KindOfArg(arg);
+    const reflect::MethodInfo* m = type ? type->FindMethod(method, kind) : nullptr;
+    // Without a constant and without a parameterless overload, the list's value is the argument.
+    if (m && kind == reflect::ArgKind::None && m->arg != kind)
+        m = type->FindMethod(method, _valueKind);
     if (!m) return false;
     Call call;
     call.target = Ref<Object>(&target);
     call.type = type;
     call.method = m;
+    call.takesValue = std::holds_alternative<std::monostate>(arg) &&
+                      m->arg != reflect::ArgKind::None && m->arg == _valueKind;
     if (auto* o = std::get_if<Object*>(&arg)) {
         call.objectArg = Ref<Object>(*o);
     } else {
@@ -47,6 +55,8 @@ bool ReadArg(const Json* j, const MethodInfo& method, EventList& list, size_t in
              ReadContext& ctx) {
     EventList::Call& call = list.CallAt(index);
     bool absent = !j || j->is_null();
+    if (absent && method.arg != ArgKind::None && method.arg == list.ValueKind())
+        return call.takesValue = true, true;
     switch (method.arg) {
     case ArgKind::None: return absent || ctx.Fail("method '" + method.name + "' takes no argument");
     case ArgKind::Bool:
@@ -110,6 +120,31 @@ Object* PickTarget(Object* object, const TypeInfo* named, std::string& error) {
     return nullptr;
 }
 
+// The overload of `name` whose parameter fits the authored argument (absent: none, else the
+// list's value kind); the first of that name when none fits better.
+const MethodInfo* PickMethod(const TypeInfo& type, const std::string& name, const Json* arg,
+                             ArgKind valueKind) {
+    ArgKind wanted = ArgKind::None;
+    if (!arg || arg->is_null()) {
+        const MethodInfo* none = type.FindMethod(name, ArgKind::None);
+        if (none && none->arg == ArgKind::None) return none;
+        wanted = valueKind;
+    } else if (arg->is_boolean()) {
+        wanted = ArgKind::Bool;
+    } else if (arg->is_number_integer()) {
+        const MethodInfo* m = type.FindMethod(name, ArgKind::Int);
+        if (m && m->arg == ArgKind::Int) return m;
+        wanted = ArgKind::Float;
+    } else if (arg->is_number()) {
+        wanted = ArgKind::Float;
+    } else if (arg->is_string()) {
+        wanted = ArgKind::String;
+    } else if (arg->is_object()) {
+        wanted = ArgKind::Object;
+    }
+    return type.FindMethod(name, wanted);
+}
+
 bool ReadCall(const Json& j, EventList& list, ReadContext& ctx) {
     if (!j.is_object()) return ctx.Expected("{\"target\": ..., \"method\": \"Name\"}", j);
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -164,7 +199,8 @@ bool ReadCall(const Json& j, EventList& list, ReadContext& ctx) {
             if (!type) return ctx.Fail("'" + asset->Name() + "' has no registered type");
         }
     }
-    const MethodInfo* m = type->FindMethod(method->get_ref<const std::string&>());
+    const MethodInfo* m = PickMethod(*type, method->get_ref<const std::string&>(),
+                                     json::Member(j, "arg"), list.ValueKind());
     if (!m) {
         auto scope = ctx.Enter("method");
         return ctx.Fail(type->Name() + " has no method '" + method->get<std::string>() + "'");

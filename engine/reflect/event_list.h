@@ -4,7 +4,11 @@
 //
 // Content: [{"target": {"ref": "Path"}, "component": "TypeName", "method": "Name", "arg": 1}]
 // "component" is left out to call a method of the object itself (e.g. "SetActive"); a target
-// {"asset": "path"} calls a method of an asset.
+// {"asset": "path"} calls a method of an asset. A method name with overloads (one per argument
+// kind) picks the one that fits "arg".
+//
+// A list made with a value kind (EventList(ArgKind::Bool) ...) passes the value given to
+// Invoke(value) to every call that leaves out "arg" on a method taking that kind.
 #pragma once
 #include "engine/core/object.h"
 #include "engine/core/signal.h"
@@ -22,11 +26,17 @@ public:
         const reflect::MethodInfo* method = nullptr; // a method of `type` (or its bases)
         reflect::Arg arg;                            // the constant; objects in objectArg
         Ref<Object> objectArg;
+        bool takesValue = false; // gets the value passed to Invoke instead of a constant
     };
+
+    EventList() = default;
+    explicit EventList(reflect::ArgKind valueKind) : _valueKind(valueKind) {}
+    reflect::ArgKind ValueKind() const { return _valueKind; }
 
     // Authored calls in order, then the run-time listeners in subscription order. Calls whose
     // target is gone are skipped.
-    void Invoke() const;
+    void Invoke() const { Invoke(reflect::Arg{}); }
+    void Invoke(const reflect::Arg& value) const;
 
     void AddListener(Delegate<void()> listener) { _listeners.Subscribe(std::move(listener)); }
     void RemoveListener(const Delegate<void()>& listener) { _listeners.Unsubscribe(listener); }
@@ -43,6 +53,7 @@ public:
 private:
     std::vector<Call> _calls;
     mutable Signal<> _listeners;
+    reflect::ArgKind _valueKind = reflect::ArgKind::None;
 };
 
 namespace reflect {

@@ -12,6 +12,10 @@
 
 namespace engine::reflect {
 
+static_assert(std::variant_size_v<Arg> == 6 &&
+                  std::is_same_v<std::variant_alternative_t<5, Arg>, Object*>,
+              "KindOfArg reads the alternative's index as the kind");
+
 std::string_view ArgKindName(ArgKind kind) {
     switch (kind) {
     case ArgKind::None: return "no argument";
@@ -89,14 +93,16 @@ void TypeInfo::Flatten() const {
         _fields.push_back(f);
     };
     for (const FieldInfo& f : _ownFields) addField(f);
+    // Methods of one name but different argument kinds are overloads; the same name and kind
+    // declared again further down replaces the base's.
     for (const MethodInfo& m : _ownMethods) {
         bool replaced = false;
         for (auto& existing : _methods)
-            if (existing.name == m.name) replaced = true, existing = m;
+            if (existing.name == m.name && existing.arg == m.arg) replaced = true, existing = m;
         if (!replaced) _methods.push_back(m);
     }
     for (size_t i = 0; i < _fields.size(); ++i) _fieldIndex[_fields[i].name] = i;
-    for (size_t i = 0; i < _methods.size(); ++i) _methodIndex[_methods[i].name] = i;
+    for (size_t i = 0; i < _methods.size(); ++i) _methodIndex.emplace(_methods[i].name, i);
 }
 
 const std::vector<FieldInfo>& TypeInfo::Fields() const {
@@ -119,6 +125,14 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
     Flatten();
     auto it = _methodIndex.find(name);
     return it == _methodIndex.end() ? nullptr : &_methods[it->second];
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view name, ArgKind arg) const {
+    const MethodInfo* first = FindMethod(name);
+    if (!first) return nullptr;
+    for (const MethodInfo& m : _methods)
+        if (m.name == name && m.arg == arg) return &m;
+    return first;
 }
 
 // ---------------------------------------------------------------- enums
@@ -232,7 +246,7 @@ void CopyFields(const TypeInfo& type, void* dst, const void* src, const CloneMap
 bool Invoke(Object& target, std::string_view method, const Arg& arg) {
     const TypeInfo* type = Registry::Of(target);
     if (!type) return false;
-    const MethodInfo* m = type->FindMethod(method);
+    const MethodInfo* m = type->FindMethod(method, KindOfArg(arg));
     if (!m) return false;
     return m->invoke(type->FromObject(&target), arg);
 }

@@ -30,6 +30,8 @@ struct NoBase {};
 using Arg = std::variant<std::monostate, bool, int32_t, float, std::string, Object*>;
 enum class ArgKind { None, Bool, Int, Float, String, Object };
 std::string_view ArgKindName(ArgKind kind);
+// The kind of parameter the value fits exactly (None for no value).
+inline ArgKind KindOfArg(const Arg& arg) { return static_cast<ArgKind>(arg.index()); }
 
 // Every accessor takes a pointer to the type that lists the field (base fields are adapted).
 struct FieldInfo {
@@ -66,7 +68,10 @@ public:
     const std::vector<FieldInfo>& Fields() const;
     const FieldInfo* FindField(std::string_view name) const;
     const std::vector<MethodInfo>& Methods() const;
+    // The first method of that name (a name may have overloads, one per argument kind).
     const MethodInfo* FindMethod(std::string_view name) const;
+    // The overload taking `arg`, else the first of that name.
+    const MethodInfo* FindMethod(std::string_view name, ArgKind arg) const;
 
     // A pointer to this type seen as `ancestor` (nullptr when it is not one).
     void* CastTo(void* self, const TypeInfo& ancestor) const;

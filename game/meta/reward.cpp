@@ -30,8 +30,12 @@ void CustomEventReward::Reflect(engine::reflect::TypeBuilder<CustomEventReward>&
     t.Field("_eventName", &CustomEventReward::_eventName);
 }
 
-void IntEventReward::Reflect(engine::reflect::TypeBuilder<IntEventReward>&) {}
-void VoidEventReward::Reflect(engine::reflect::TypeBuilder<VoidEventReward>&) {}
+void IntEventReward::Reflect(engine::reflect::TypeBuilder<IntEventReward>& t) {
+    t.Field("_event", &IntEventReward::_event);
+}
+void VoidEventReward::Reflect(engine::reflect::TypeBuilder<VoidEventReward>& t) {
+    t.Field("_event", &VoidEventReward::_event);
+}
 
 void UnlockSkin::Reflect(engine::reflect::TypeBuilder<UnlockSkin>& t) {
     t.Field("SkinData", &UnlockSkin::SkinData);
@@ -58,13 +62,17 @@ void ChestReward::TakeReward() {
 void CustomEventReward::TakeReward() { EventManager::Invoke(_eventName); }
 
 void IntEventReward::TakeReward() {
-    engine::Log::Error(
-        "IntEventReward: event assets are not available in this build; nothing raised");
+    if (IntEvent* event = _event.Get())
+        event->Invoke();
+    else
+        engine::Log::Error("IntEventReward: no event asset set; nothing raised");
 }
 
 void VoidEventReward::TakeReward() {
-    engine::Log::Error(
-        "VoidEventReward: event assets are not available in this build; nothing raised");
+    if (VoidEvent* event = _event.Get())
+        event->Invoke();
+    else
+        engine::Log::Error("VoidEventReward: no event asset set; nothing raised");
 }
 
 // The slot of the skin, or -1 after reporting why there is none.

@@ -1,6 +1,8 @@
 // Rewards: what happens when something is received. Authored as polymorphic records
 // ({"$type": "CurrencyReward", ...}); callers use only IReward.
 #pragma once
+#include "game/events/game_event.h"
+
 #include "engine/assets/asset.h"
 #include "engine/core/object.h"
 #include "engine/reflect/reflect.h"
@@ -53,16 +55,20 @@ private:
     std::string _eventName;
 };
 
-// The event-asset rewards need the event assets, which this build does not have yet: taking
-// them reports an error and gives nothing.
+// Raises an event asset with its authored value.
 class IntEventReward final : public IReward {
     MA_TYPE(IntEventReward)
     void TakeReward() override;
+
+    engine::Ref<game::IntEvent> _event;
 };
 
+// Raises an event asset that carries no value.
 class VoidEventReward final : public IReward {
     MA_TYPE(VoidEventReward)
     void TakeReward() override;
+
+    engine::Ref<game::VoidEvent> _event;
 };
 
 // Opens a skin of the skins configuration (a skin it does not list is reported, "Skin not

@@ -100,12 +100,5 @@ TEST_F(ProductTest, ProductComponentCallsTheHooksOfTheOutcome) {
     EXPECT_EQ(hooks, (std::vector<std::string>{"CannotBuy", "CanBuy", "Buy"}));
 }
 
-TEST_F(ProductTest, RewardsThatNeedLaterContentReportAnErrorAndGiveNothing) {
-    engine::LogCapture log;
-    IntEventReward().TakeReward();
-    VoidEventReward().TakeReward();
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
-}
-
 } // namespace
 } // namespace game::test
