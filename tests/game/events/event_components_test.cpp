@@ -1,13 +1,14 @@
 #include "tests/game/flow/flow_fixture.h"
 
+#include "game/base/main_event_sender.h"
 #include "game/events/custom_event_listeners.h"
 #include "game/events/custom_event_senders.h"
 #include "game/events/game_event_listener.h"
-#include "game/flow/main_event_sender.h"
 #include "game/meta/reward.h"
 
 #include "engine/assets/assets.h"
 #include "engine/core/game_object.h"
+#include "engine/reflect/record_json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/flow/main_event_sender.h"
+#include "game/base/main_event_sender.h"
 
 #include "game/events/event_manager.h"
 

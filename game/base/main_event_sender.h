@@ -1,8 +1,8 @@
 // Content's way into the level loop: MainEventSender raises a MainEnumEvent (a win popup's
 // "next level" button), MainEventListener fires its authored list on one while it is enabled.
 #pragma once
+#include "game/base/level_loop_events.h"
 #include "game/events/dispose_container.h"
-#include "game/flow/level_loop_events.h"
 
 #include "engine/core/component.h"
 #include "engine/reflect/reflect.h"
