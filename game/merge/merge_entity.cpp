@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 
 namespace game {
 
@@ -12,6 +13,11 @@ void MergeEntity::Reflect(engine::reflect::TypeBuilder<MergeEntity>&) {}
 void MergeEntity::UpdateParent(engine::Transform& parent) {
     transform().SetParent(&parent, false);
     transform().SetLocalPosition(engine::Vec3(0));
+}
+
+void RemoveMerged(engine::GameObject& object) {
+    object.SetActive(false);
+    engine::Destroy(&object);
 }
 
 } // namespace game

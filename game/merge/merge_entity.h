@@ -25,4 +25,8 @@ private:
     int _level = 1;
 };
 
+// Takes a merged-away object off the board: hidden at once and destroyed at the end of the
+// frame, so its model and label never show for a frame beside what replaced it.
+void RemoveMerged(engine::GameObject& object);
+
 } // namespace game

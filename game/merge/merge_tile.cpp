@@ -55,7 +55,7 @@ bool MergeTile::CanMerge(MergeEntity* mergingEntity) const {
 void MergeTile::Merge(MergeEntity* mergingEntity) {
     if (!mergingEntity) return;
     if (MergeTile* source = mergingEntity->CurrentTile()) source->Clear();
-    engine::Destroy(&mergingEntity->gameObject());
+    RemoveMerged(mergingEntity->gameObject());
     MergeEntity* here = Entity();
     if (MergeGrid* grid = Grid(); grid && here) grid->UpdateEntity(*here);
 }

@@ -45,21 +45,23 @@ void WeaponMergeEntity::CheckTile() {
     if (DragObject* drag = _dragObject.Get()) DropOn(drag->GetCollidersContainer());
 }
 
-void WeaponMergeEntity::DropOn(const std::vector<engine::Collider*>& colliders) {
-    MergeTile* selected = nullptr;
+WeaponMergeEntity::DropTarget
+WeaponMergeEntity::FindDropTarget(const std::vector<engine::Collider*>& colliders) {
     for (engine::Collider* collider : colliders) {
         if (!collider) continue;
         engine::GameObject& object = collider->gameObject();
-        if (auto* tile = object.GetComponent<MergeTile>()) {
-            selected = tile;
-            break;
-        }
-        if (auto* slot = object.GetComponent<WeaponSlot>()) {
-            slot->SetWeapon(_weapon.Get());
-            return;
-        }
+        if (auto* tile = object.GetComponent<MergeTile>()) return {tile, nullptr};
+        if (auto* slot = object.GetComponent<WeaponSlot>()) return {nullptr, slot};
     }
-    TryPlace(selected);
+    return {};
+}
+
+void WeaponMergeEntity::DropOn(const std::vector<engine::Collider*>& colliders) {
+    const DropTarget target = FindDropTarget(colliders);
+    if (target.slot)
+        target.slot->SetWeapon(_weapon.Get());
+    else
+        TryPlace(target.tile);
 }
 
 void WeaponMergeEntity::TryPlace(MergeTile* selectedTile) {

@@ -17,6 +17,7 @@ namespace game {
 
 class DragObject;
 class Weapon;
+class WeaponSlot;
 
 class WeaponMergeEntity : public MergeEntity, public IWeaponBoardPart {
 public:
@@ -31,8 +32,13 @@ public:
     void Init(Weapon* weapon, int level) override;
     void SetDragState(bool active);
     void CheckTile();
-    // The drop decision for the colliders under the pointer, in the order the cast met them:
-    // the first tile is chosen, unless a hand slot comes before it.
+    // Where a drop on the colliders under the pointer goes, in the order the cast met them: the
+    // first tile, unless a hand slot comes before it (then `slot` is set and `tile` is not).
+    struct DropTarget {
+        MergeTile* tile = nullptr;
+        WeaponSlot* slot = nullptr;
+    };
+    static DropTarget FindDropTarget(const std::vector<engine::Collider*>& colliders);
     void DropOn(const std::vector<engine::Collider*>& colliders);
     void TryPlace(MergeTile* selectedTile);
     // Child of parent at its origin, in the merging-entity state, playing the merge animation.

@@ -40,7 +40,7 @@ void WeaponMergeGrid::UpdateEntity(MergeEntity& entity) {
     tile->SetEntity(result->MergeLogic(), true);
     if (ParticleManager* particles = ParticleManager::Current())
         particles->Play(EffectType::MergeEffect, tile->Pos(), &tile->transform());
-    engine::Destroy(&merged->gameObject());
+    RemoveMerged(merged->gameObject());
 }
 
 } // namespace game

@@ -64,11 +64,22 @@ Weapon* WeaponSlot::ReplaceShown(Weapon* dropped) {
     case WeaponTypesConfig::PlaceMode::Destroy: engine::Destroy(&shown->gameObject()); break;
     case WeaponTypesConfig::PlaceMode::Merge:
         dropped = MergeWithShown(dropped, *shown);
-        engine::Destroy(&shown->gameObject());
+        RemoveMerged(shown->gameObject());
         break;
     }
     _weapon.Reset();
     return dropped;
+}
+
+bool WeaponSlot::WouldMerge(Weapon* weapon) const {
+    Weapon* shown = _weapon.Get();
+    const WeaponTypesConfig* config = _weaponTypesConfig.Get();
+    if (!weapon || !shown || shown == weapon || !config ||
+        config->PlaceModeInWeaponSlot() != WeaponTypesConfig::PlaceMode::Merge)
+        return false;
+    WeaponMergeEntity* entity = weapon->MergeLogic();
+    MergeTile* tile = entity ? entity->CurrentTile() : nullptr;
+    return tile && tile->CanMerge(shown->MergeLogic());
 }
 
 Weapon* WeaponSlot::MergeWithShown(Weapon* dropped, Weapon& shown) {
@@ -82,7 +93,7 @@ Weapon* WeaponSlot::MergeWithShown(Weapon* dropped, Weapon& shown) {
     // Without a next level (reported by the config) the dropped weapon is equipped as it is.
     if (!merged) return dropped;
     tile->Clear();
-    engine::Destroy(&dropped->gameObject());
+    RemoveMerged(dropped->gameObject());
     return merged;
 }
 

@@ -23,6 +23,8 @@ public:
 
     void Init(MergeBoard* mergeBoard, IWeaponsManager* weaponsManager);
     void SetWeapon(Weapon* weapon);
+    // Dropping `weapon` here would merge it with the weapon shown (the Merge place mode).
+    bool WouldMerge(Weapon* weapon) const;
 
 private:
     // The dropped weapon, or the merge of it with the shown one; the shown one is gone after.

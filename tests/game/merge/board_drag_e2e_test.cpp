@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace game {
 namespace {
 
@@ -47,6 +49,9 @@ protected:
     bool Run(const std::string& line) { return engine::Console::Execute(line); }
     WeaponMergeEntity* At(int index) const {
         return dynamic_cast<WeaponMergeEntity*>(board->Grid()->Grid()->GetTile(index)->Entity());
+    }
+    static engine::GameObject& Label(Weapon& weapon) {
+        return weapon.transform().Find("Label")->gameObject();
     }
     int Index(const MergeTile* tile) const {
         return tile->X() + tile->Y() * board->Grid()->GridSize().x;
@@ -100,6 +105,78 @@ TEST_F(LoadedLevel, AFlickWithinOneFrameMovesTheWeapon) {
     ASSERT_NE(At(to), nullptr);
     EXPECT_EQ(At(to)->GetWeapon()->WeaponConfig()->Type, WeaponType::Axes);
     EXPECT_EQ(At(from), nullptr);
+}
+
+// While a weapon is carried, the one mark that says what a release would do is shown where it
+// would land, and the carried weapon's label hides; after the drop no mark is left.
+TEST_F(LoadedLevel, TheDropTargetIsMarkedWhileAWeaponIsCarried) {
+    WeaponTypesConfigTestAccess::SetChanceToGetAnotherWeaponType(*config, 0);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Run("board.spawn Sword 1"));
+    const auto occupied = board->Grid()->GetAllOccupiedTiles();
+    const int a = Index(occupied[0]), b = Index(occupied[1]), third = Index(occupied[2]);
+    int free = 0;
+    while (At(free)) ++free;
+    struct Case {
+        int from;
+        std::string to;
+        const char* mark;
+        engine::Vec3 at;
+    };
+    const Case cases[] = {
+        {a, std::to_string(free), "MoveMark", board->Grid()->Grid()->GetTile(free)->Pos()},
+        {free, "left", "SlotMark",
+         board->GetSlot(WeaponPlacement::LeftHand)->transform().Position()},
+        {third, std::to_string(b), "MergeMark", board->Grid()->Grid()->GetTile(b)->Pos()},
+    };
+    const char* marks[] = {"MoveMark", "MergeMark", "SlotMark"};
+    auto mark = [&](const char* name) {
+        return world.FindObject(std::string("MergeBoard/DropHighlight/") + name);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        const int from = c.from;
+        engine::Ref<Weapon> carried(At(from)->GetWeapon());
+        ASSERT_TRUE(Run(fmt::format("board.drag {} {}", from, c.to)));
+        // What the marks show in the last frame of the carry, when the pointer has arrived.
+        std::map<std::string, bool> shown;
+        engine::Vec3 at(0);
+        bool labelShown = true;
+        world.Frame();
+        for (int i = 0; i < 120 && carried && At(from) && At(from)->IsDragging(); ++i) {
+            for (const char* name : marks) shown[name] = mark(name)->ActiveInHierarchy();
+            at = mark(c.mark)->transform().Position();
+            labelShown = Label(*carried).ActiveInHierarchy();
+            world.Frame();
+        }
+        for (const char* name : marks) EXPECT_EQ(shown[name], std::string(name) == c.mark) << name;
+        EXPECT_NEAR(glm::distance(at, c.at), 0, 1e-3f);
+        EXPECT_FALSE(labelShown);
+        world.Frame();
+        for (const char* name : marks) EXPECT_FALSE(mark(name)->ActiveInHierarchy()) << name;
+    }
+}
+
+// A merge takes both weapons off the board at once: what is drawn in its frame shows only the
+// new weapon, not the two it was made of.
+TEST_F(LoadedLevel, MergedWeaponsAreNotDrawnInTheFrameOfTheMerge) {
+    WeaponTypesConfigTestAccess::SetChanceToGetAnotherWeaponType(*config, 0);
+    ASSERT_TRUE(Run("board.spawn Axes 2"));
+    ASSERT_TRUE(Run("board.spawn Axes 2"));
+    const auto occupied = board->Grid()->GetAllOccupiedTiles();
+    const int a = Index(occupied[0]), b = Index(occupied[1]);
+    engine::Ref<engine::GameObject> dragged(&At(a)->gameObject()), target(&At(b)->gameObject());
+    int oldOnesDrawnWithTheNew = 0;
+    const auto hook = world.AddHook(engine::Phase::Render, [&] {
+        if (At(b) && At(b)->Level() == 3)
+            for (auto* old : {dragged.Get(), target.Get()})
+                oldOnesDrawnWithTheNew += old && old->ActiveInHierarchy();
+    });
+    ASSERT_TRUE(Run(fmt::format("board.drag {} {}", a, b)));
+    for (int i = 0; i < 120 && At(b)->Level() == 2; ++i) world.Frame();
+    world.RemoveHook(hook);
+    ASSERT_EQ(At(b)->Level(), 3);
+    EXPECT_EQ(oldOnesDrawnWithTheNew, 0);
+    EXPECT_TRUE(Label(*At(b)->GetWeapon()).ActiveInHierarchy());
 }
 
 TEST_F(LoadedLevel, DraggingOntoAHandSlotEquipsIt) {

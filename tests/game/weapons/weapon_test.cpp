@@ -3,7 +3,9 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/trail.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/merge/weapon_merge_entity.h"
 #include "game/weapons/weapon_lvl_view.h"
@@ -49,12 +51,37 @@ TEST_F(WeaponTest, TheTwoStatesMoveTheModelAndTogglePickingTrailAndLabel) {
     EXPECT_FALSE(Label(w)->ActiveSelf());
 
     w->SwitchState(Weapon::WeaponState::MergingEntity);
-    EXPECT_EQ(model->transform().Parent(), &Find(w, "MergingRoot")->transform());
+    EXPECT_EQ(model->transform().Parent(), &Find(w, "MergingRoot/BoardPose")->transform());
     EXPECT_TRUE(w->GetComponent<engine::Collider>()->IsEnabled());
     EXPECT_FALSE(trail->gameObject().ActiveSelf());
     EXPECT_TRUE(Label(w)->ActiveSelf());
     ASSERT_NE(w->ShootPoint(), nullptr);
     EXPECT_TRUE(w->ShootPoint()->IsChildOf(&model->transform()));
+}
+
+// A player tells the levels of a kind apart at a glance: each level is larger than the one
+// before, has at least as many parts, and its badge has a colour of its own.
+TEST_F(WeaponTest, EachLevelOfAKindLooksDifferent) {
+    for (WeaponType kind : {WeaponType::Axes, WeaponType::Sword, WeaponType::Wand}) {
+        float lastScale = 0;
+        size_t lastParts = 0;
+        std::vector<engine::Color> badges;
+        for (int level = 1; level <= 5; ++level) {
+            SCOPED_TRACE(fmt::format("{} {}", WeaponTypeName(kind), level));
+            Weapon* w = Make(kind, level);
+            const float scale = Model(w)->transform().LocalScale().x;
+            const size_t parts =
+                Model(w)->GetComponentsInChildren<engine::MeshRenderer>(true).size();
+            EXPECT_GT(scale, lastScale);
+            EXPECT_GE(parts, lastParts);
+            engine::Color badge =
+                Find(w, "Label/Badge")->GetComponent<engine::ui::Image>()->GetColor();
+            for (const engine::Color& other : badges) EXPECT_NE(badge, other);
+            badges.push_back(badge);
+            lastScale = scale;
+            lastParts = parts;
+        }
+    }
 }
 
 TEST_F(WeaponTest, AnimationsRestartTheirAnimatorStates) {
