@@ -7,6 +7,14 @@
 
 namespace game {
 
+MA_REGISTER(BezierFallow, engine::Behaviour)
+
+void BezierFallow::Reflect(engine::reflect::TypeBuilder<BezierFallow>& t) {
+    t.Field("_routes", &BezierFallow::_routes)
+        .Field("_speedModifier", &BezierFallow::_speedModifier)
+        .Field("_routeToGo", &BezierFallow::_routeToGo);
+}
+
 void BezierFallow::Start() {
     _routeToGo = 0;
     BeginRoute(0);
