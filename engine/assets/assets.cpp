@@ -66,7 +66,7 @@ std::string PathOf(const Object& object) {
 Asset* Assets::Load(const std::string& path, const reflect::TypeInfo& type) {
     std::string error;
     Asset* asset = Load(path, type, error);
-    if (!asset) Log::Error("{}", error);
+    if (!asset) Log::ErrorOnce("{}", error); // asked for again each frame, it is still one fault
     return asset;
 }
 

@@ -1,5 +1,6 @@
 // Calls into game code that report what they throw instead of ending the program: one faulty
-// behaviour must not end the game.
+// behaviour must not end the game. A call that fails the same way every frame is reported once
+// (and counted).
 #pragma once
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -14,11 +15,11 @@ void GuardedCall(const char* what, const Object* owner, F&& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        Log::Error("{} of '{}' failed: {}", what, owner ? owner->Name() : std::string("engine"),
-                   e.what());
+        Log::ErrorOnce("{} of '{}' failed: {}", what, owner ? owner->Name() : std::string("engine"),
+                       e.what());
     } catch (...) {
-        Log::Error("{} of '{}' failed with an unknown exception", what,
-                   owner ? owner->Name() : std::string("engine"));
+        Log::ErrorOnce("{} of '{}' failed with an unknown exception", what,
+                       owner ? owner->Name() : std::string("engine"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <map>
 
 namespace engine {
 namespace {
@@ -60,6 +61,43 @@ struct LogCapture::Impl : spdlog::sinks::base_sink<std::mutex> {
 namespace Log {
 
 void Write(LogLevel level, const std::string& line) { Logger()->log(ToSpd(level), "{}", line); }
+
+namespace {
+struct Repeats {
+    std::mutex mutex;
+    std::map<std::string, size_t> counts; // by line: the times it came after the first
+};
+Repeats& RepeatCounts() {
+    static Repeats repeats;
+    return repeats;
+}
+} // namespace
+
+void WriteOnce(LogLevel level, const std::string& line) {
+    {
+        Repeats& r = RepeatCounts();
+        std::lock_guard lock(r.mutex);
+        auto [it, first] = r.counts.try_emplace(line, 0);
+        if (!first) {
+            ++it->second;
+            return;
+        }
+    }
+    Write(level, line);
+}
+
+void WriteRepeats() {
+    std::map<std::string, size_t> counts;
+    {
+        Repeats& r = RepeatCounts();
+        std::lock_guard lock(r.mutex);
+        counts.swap(r.counts);
+    }
+    for (const auto& [line, times] : counts)
+        if (times > 0)
+            Write(LogLevel::Error,
+                  fmt::format("{} more time{}: {}", times, times == 1 ? "" : "s", line));
+}
 
 void SetLevel(LogLevel level) { Logger()->set_level(ToSpd(level)); }
 

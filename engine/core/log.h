@@ -32,6 +32,17 @@ template <class... A>
 void Debug(fmt::format_string<A...> f, A&&... args) {
     Write(LogLevel::Debug, fmt::format(f, std::forward<A>(args)...));
 }
+
+// For errors that can come again every frame (a hook that fails, a font that is missing, a
+// configuration that cannot be read): the first line of each cause (its text) is written, later
+// ones are counted, and WriteRepeats sums them up. Each world starts the count afresh.
+void WriteOnce(LogLevel level, const std::string& line);
+template <class... A>
+void ErrorOnce(fmt::format_string<A...> f, A&&... args) {
+    WriteOnce(LogLevel::Error, fmt::format(f, std::forward<A>(args)...));
+}
+// One line per cause that came again: how many more times. Then forgets them all.
+void WriteRepeats();
 } // namespace Log
 
 // Collects every line written while it lives (tests assert on them).

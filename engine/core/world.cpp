@@ -28,6 +28,7 @@ constexpr uint8_t LIST_FLAGS[] = {Behaviour::UPDATE, Behaviour::FIXED_UPDATE,
 World::World(std::unique_ptr<Clock> clock)
     : _clock(std::move(clock)), _tasks(std::make_unique<TaskScheduler>()) {
     g_current = this;
+    Log::WriteRepeats(); // errors once per cause are counted per world
 }
 
 World::~World() {
@@ -38,6 +39,7 @@ World::~World() {
     // Services go last, newest first, so that components could still reach them above.
     for (auto it = _serviceOrder.rbegin(); it != _serviceOrder.rend(); ++it) _services.erase(*it);
     if (g_current == this) g_current = nullptr;
+    Log::WriteRepeats();
 }
 
 World& World::Current() {

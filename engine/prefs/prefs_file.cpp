@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <cmath>
@@ -19,18 +20,32 @@ constexpr const char* SCHEMA = "CREATE TABLE IF NOT EXISTS prefs ("
 // SQLite keeps these next to the database; they belong to it when it is moved.
 constexpr const char* SIDE_FILES[] = {"-wal", "-shm", "-journal"};
 
-// Failures that say nothing about the file's health (another process holds it, the disk is
-// full, memory ran out): the file is left alone rather than moved aside.
-bool IsTransient(int rc) {
+// Failures that show the file's content is not a store of ours (damaged, another format,
+// another table layout). Only such a file is moved aside; any other failure (no permission, a
+// folder in the way, another process holding it, a full disk) leaves the file as it is.
+bool IsBadContent(int rc) {
     switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_IOERR:
-    case SQLITE_INTERRUPT: return true;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_SCHEMA:
+    case SQLITE_MISMATCH:
+    case SQLITE_ERROR: return true; // e.g. "table prefs has no column named kind"
     default: return false;
     }
+}
+
+// A read-only URI for `path` ('%', '?' and '#' escaped); `immutable` reads a file that no other
+// connection may change without needing its -shm file (a folder that cannot be written).
+std::string ReadOnlyUri(const fs::path& path, bool immutable) {
+    std::string uri = "file:";
+    for (char c : fs::absolute(path).string()) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
 }
 
 fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
@@ -120,7 +135,7 @@ std::string StoredKindName(sqlite3_stmt* row) {
 struct PrefsFile::Attempt {
     std::unique_ptr<PrefsFile> file;
     std::string error;
-    bool keepFile = false; // the failure says nothing about the file
+    bool badContent = false; // the file is not a store of ours: it may be moved aside
 };
 
 std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& path, std::vector<PrefEntry>& entries) {
@@ -133,11 +148,12 @@ std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& path, std::vector<Pre
         return nullptr;
     }
     Attempt first = TryOpen(path, entries);
-    if (first.file) return std::move(first.file);
-    if (first.keepFile) {
-        Log::Error("preferences file '{}' cannot be opened now ({}); it is left as it is and "
-                   "preferences are kept in memory only",
-                   path.string(), first.error);
+    if (first.file) {
+        sqlite3_busy_timeout(first.file->_db, 0); // from now on a busy file is retried next frame
+        return std::move(first.file);
+    }
+    if (!first.badContent) {
+        ReadWhatCanBeRead(path, first.error, entries);
         return nullptr;
     }
     fs::path moved;
@@ -151,11 +167,55 @@ std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& path, std::vector<Pre
     Log::Error("preferences file '{}' is unusable ({}); moved it to '{}' and started a fresh store",
                path.string(), first.error, moved.string());
     Attempt fresh = TryOpen(path, entries);
-    if (fresh.file) return std::move(fresh.file);
+    if (fresh.file) {
+        sqlite3_busy_timeout(fresh.file->_db, 0);
+        return std::move(fresh.file);
+    }
     Log::Error("fresh preferences file '{}' cannot be created ({}); preferences are kept in memory "
                "only",
                path.string(), fresh.error);
     return nullptr;
+}
+
+// A file that cannot be opened for writing is read if it can be (saved progress is not lost
+// from view), and the player is told that changes will not be saved; it is never moved.
+void PrefsFile::ReadWhatCanBeRead(const fs::path& path, const std::string& why,
+                                  std::vector<PrefEntry>& entries) {
+    std::error_code ec;
+    bool exists = fs::is_regular_file(path, ec);
+    size_t before = entries.size();
+    // Immutable reading ignores a -wal file, which may hold the newest frames: only without one.
+    bool read =
+        exists && (ReadOnly(path, false, entries) ||
+                   (!fs::exists(WithSuffix(path, "-wal"), ec) && ReadOnly(path, true, entries)));
+    if (read)
+        Log::Error("preferences file '{}' cannot be opened for writing ({}); its {} entries are "
+                   "read, but changes are kept in memory only and will not be saved; the file "
+                   "is left as it is",
+                   path.string(), why, entries.size() - before);
+    else
+        Log::Error("preferences file '{}' cannot be opened ({}); it is left as it is and "
+                   "preferences are kept in memory only",
+                   path.string(), why);
+}
+
+bool PrefsFile::ReadOnly(const fs::path& path, bool immutable, std::vector<PrefEntry>& entries) {
+    PrefsFile reader(path);
+    std::string uri = ReadOnlyUri(path, immutable);
+    if (sqlite3_open_v2(uri.c_str(), &reader._db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(reader._db, "SELECT key, kind, value FROM prefs", -1, &select,
+                           nullptr) != SQLITE_OK)
+        return false;
+    std::vector<PrefEntry> loaded;
+    reader.LoadEntries(select, loaded);
+    if (sqlite3_finalize(select) != SQLITE_OK) return false;
+    entries.insert(entries.end(), std::make_move_iterator(loaded.begin()),
+                   std::make_move_iterator(loaded.end()));
+    return true;
 }
 
 PrefsFile::Attempt PrefsFile::TryOpen(const fs::path& path, std::vector<PrefEntry>& entries) {
@@ -166,11 +226,11 @@ PrefsFile::Attempt PrefsFile::TryOpen(const fs::path& path, std::vector<PrefEntr
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         attempt.error = sqlite3_errstr(rc);
-        attempt.keepFile = IsTransient(rc);
+        attempt.badContent = IsBadContent(rc);
         return attempt;
     }
     sqlite3_extended_result_codes(file->_db, 1);
-    sqlite3_busy_timeout(file->_db, 200); // another process holding the file: retried next frame
+    sqlite3_busy_timeout(file->_db, 200); // at start only: another process briefly holding it
 
     rc = file->Prepare(attempt.error);
     sqlite3_stmt* select = nullptr;
@@ -184,7 +244,7 @@ PrefsFile::Attempt PrefsFile::TryOpen(const fs::path& path, std::vector<PrefEntr
     }
     if (rc != SQLITE_OK) {
         if (attempt.error.empty()) attempt.error = sqlite3_errmsg(file->_db);
-        attempt.keepFile = IsTransient(rc);
+        attempt.badContent = IsBadContent(rc);
         return attempt;
     }
     entries.insert(entries.end(), std::make_move_iterator(loaded.begin()),

@@ -18,6 +18,14 @@ bool BuildList::Load(std::vector<BuildScene>& scenes, std::string& error) {
         error = ctx.Error();
         return false;
     }
+    // As everywhere in content, a member that means nothing is an error, not silently ignored.
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (it.key() != "scenes") {
+            auto scope = ctx.Enter(it.key());
+            ctx.Fail("unknown member '" + it.key() + "' of the build list (expected scenes)");
+            error = ctx.Error();
+            return false;
+        }
     auto scope = ctx.Enter("scenes");
     for (size_t i = 0; i < list->size(); ++i) {
         auto item = ctx.Enter(i);
@@ -31,6 +39,16 @@ bool BuildList::Load(std::vector<BuildScene>& scenes, std::string& error) {
             scenes.clear();
             return false;
         }
+        for (size_t earlier = 0; earlier < scenes.size(); ++earlier)
+            if (scenes[earlier].name == name->get<std::string>()) {
+                auto member = ctx.Enter("name");
+                ctx.Fail("the scene name '" + scenes[earlier].name +
+                         "' is listed twice (also at /" + "scenes/" + std::to_string(earlier) +
+                         ")");
+                error = ctx.Error();
+                scenes.clear();
+                return false;
+            }
         scenes.push_back(BuildScene{name->get<std::string>(), path->get<std::string>()});
     }
     return true;

@@ -56,9 +56,8 @@ ObjectConfigBase* ObjectConfigBase::GetConfig(const std::type_info& type) {
         engine::Resources::FilePath(path), engine::reflect::Registry::Get<engine::Asset>(), error);
     auto* config = dynamic_cast<ObjectConfigBase*>(asset);
     if (!config) {
-        // The loader's reason (file missing, bad JSON ...) once per type; the error each time.
-        static std::set<std::type_index> reported;
-        if (!error.empty() && reported.insert(type).second) engine::Log::Error("{}", error);
+        // The loader's reason (file missing, bad JSON ...) once; the look-up error each time.
+        if (!error.empty()) engine::Log::ErrorOnce("{}", error);
         throw ConfigLookupError("Имя конфига " + FullName(type) + " занято не конфигом!");
     }
     Cache()[type] = engine::Ref<ObjectConfigBase>(config);

@@ -57,12 +57,13 @@ public:
         }
         return _instance.Get();
     }
-    // Instance, for callers with a fallback: a failed look-up is logged and gives null.
+    // Instance, for callers with a fallback: a failed look-up is logged (once per cause) and
+    // gives null.
     static T* InstanceOrNull() {
         try {
             return Instance();
         } catch (const ConfigLookupError& e) {
-            engine::Log::Error("{}", e.what());
+            engine::Log::ErrorOnce("{}", e.what());
             return nullptr;
         }
     }

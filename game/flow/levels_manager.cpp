@@ -4,6 +4,7 @@
 #include "game/flow/project_context.h"
 #include "game/flow/scene_operations.h"
 #include "game/flow/splash_screen.h"
+#include "game/flow/startup_failure.h"
 #include "game/saving/save_system.h"
 
 #include "engine/core/log.h"
@@ -31,8 +32,8 @@ void LevelsManager::Init() {
     GameConfig* config = GameConfig::InstanceOrNull();
     _orderConfig = config ? config->LevelsOrderConfig : nullptr;
     if (!_orderConfig || _orderConfig->Count() == 0)
-        engine::Log::Error(
-            "LevelsManager: GameConfig has no level order with levels; no level can be loaded");
+        FailStartup("GameConfig has no level order with levels (Resources/Levels/"
+                    "LevelsOrder.json), so no level can be loaded");
     _isFirstLoad = true;
 }
 

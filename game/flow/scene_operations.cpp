@@ -2,12 +2,15 @@
 
 #include "game/flow/game_config.h"
 #include "game/flow/game_context.h"
+#include "game/flow/startup_failure.h"
 #include "game/units/level.h"
 
 #include "engine/core/log.h"
 #include "engine/core/text.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
+
+#include <fmt/format.h>
 
 namespace game {
 
@@ -50,23 +53,40 @@ engine::Task LoadingScene::Load() {
         engine::Log::Error("LoadingScene: scene '{}' could not be loaded", _sceneName);
 }
 
-engine::Task LoadingUIScene::Load() {
+// Without GameConfig, or without the UI and game scenes it names, no level can ever start: the
+// run stops with the reason instead of staying on the project scene.
+GameConfig* RequiredGameConfig() {
     GameConfig* config = GameConfig::InstanceOrNull();
+    if (!config)
+        FailStartup("GameConfig (Resources/Configs/GameConfig.json) cannot be read (see the error "
+                    "above)");
+    return config;
+}
+
+engine::Task LoadingUIScene::Load() {
+    GameConfig* config = RequiredGameConfig();
     if (!config) co_return;
     LoadingScene scene(config->UIScene);
     co_await scene.Load();
+    if (!scene.LoadedScene())
+        FailStartup(
+            fmt::format("the UI scene '{}' named by GameConfig cannot be loaded", config->UIScene));
 }
 
 engine::Task LoadingGameScene::Load() {
-    GameConfig* config = GameConfig::InstanceOrNull();
+    GameConfig* config = RequiredGameConfig();
     if (!config) co_return;
     LoadingScene scene(config->GameScene);
     co_await scene.Load();
-    if (!scene.LoadedScene()) co_return;
+    if (!scene.LoadedScene()) {
+        FailStartup(fmt::format("the game scene '{}' named by GameConfig cannot be loaded",
+                                config->GameScene));
+        co_return;
+    }
     GameEnterPoint* enterPoint = SceneExtensions::GetRoot<GameEnterPoint>(*scene.LoadedScene());
     if (!enterPoint) {
-        engine::Log::Error("LoadingGameScene: scene '{}' has no GameEnterPoint on a root object",
-                           scene.LoadedScene()->Name());
+        FailStartup(fmt::format("the game scene '{}' has no GameEnterPoint on a root object",
+                                scene.LoadedScene()->Name()));
         co_return;
     }
     enterPoint->Init();
@@ -92,6 +112,9 @@ engine::Task LoadingLevel::Load() {
         LoadingScene loading(_levelData.SceneName);
         co_await loading.Load();
         levelScene = loading.LoadedScene();
+        if (!levelScene && _isFirstLoad)
+            FailStartup(
+                fmt::format("the first level scene '{}' cannot be loaded", _levelData.SceneName));
     }
     if (!levelScene) co_return;
     LevelsManager* levels = _levelsManager.Get();

@@ -1,13 +1,16 @@
 #include "game/saving/saving_type.h"
 
+#include "engine/core/log.h"
 #include "engine/core/static_reset.h"
 #include "engine/core/text.h"
 #include "engine/prefs/prefs.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace game {
 
@@ -40,9 +43,35 @@ std::string PreferencesSavingType::KEY_HOLDER_INDEX(const std::string& key) {
     return "ss i." + key;
 }
 
+// The slots "ss.0" .. "ss.N" that exist, counted from the store itself: one past the highest.
+int32_t SlotsInStore() {
+    int32_t count = 0;
+    for (const std::string& key : engine::Prefs::Keys()) {
+        int32_t slot = 0;
+        std::string_view digits = std::string_view(key).substr(std::min<size_t>(key.size(), 3));
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), slot);
+        if (key.starts_with("ss.") && ec == std::errc() && end == digits.data() + digits.size() &&
+            slot >= 0 && slot < std::numeric_limits<int32_t>::max())
+            count = std::max(count, slot + 1);
+    }
+    return count;
+}
+
+// The stored count is range-checked like content: every counted slot is an entry of its own,
+// so a count below 0 or above the number of entries is damage (a hand-edited or half-written
+// store), and the count is taken from the slots themselves instead of overflowing on the next
+// key.
 int32_t PreferencesSavingType::Counts() {
-    if (!_counts) _counts = engine::Prefs::GetInt(NUMBERS_COUNTER_KEY, 0);
-    return *_counts;
+    if (_counts) return *_counts;
+    int32_t stored = engine::Prefs::GetInt(NUMBERS_COUNTER_KEY, 0);
+    size_t entries = engine::Prefs::Keys().size();
+    if (stored >= 0 && size_t(stored) <= entries) return *(_counts = stored);
+    int32_t counted = SlotsInStore();
+    engine::Log::Error("saved key count '{}' is {}, outside 0 to {} (the entries in the store); "
+                       "using {}, counted from the saved key slots",
+                       NUMBERS_COUNTER_KEY, stored, entries, counted);
+    SetCounts(counted);
+    return counted;
 }
 
 void PreferencesSavingType::SetCounts(int32_t counts) {

@@ -38,6 +38,30 @@ const char* WeaponTypeName(WeaponType type) {
     return "?";
 }
 
+bool WeaponTypesConfig::OnLoaded(std::string& error) {
+    for (size_t p = 0; p < _weaponConfigPresets.size(); ++p) {
+        const WeaponConfigPreset& preset = _weaponConfigPresets[p];
+        for (size_t q = 0; q < p; ++q)
+            if (_weaponConfigPresets[q].Type == preset.Type) {
+                error = fmt::format("/_weaponConfigPresets/{}/Type: {} has a chain already (at "
+                                    "/_weaponConfigPresets/{})",
+                                    p, WeaponTypeName(preset.Type), q);
+                return false;
+            }
+        for (size_t i = 0; i < preset.WeaponConfigs.size(); ++i) {
+            const WeaponConfig* config = preset.WeaponConfigs[i].Get();
+            if (config && config->Type != preset.Type) {
+                error = fmt::format("/_weaponConfigPresets/{}/WeaponConfigs/{}: {} has \"Type\": "
+                                    "\"{}\", but it is level {} of the {} chain",
+                                    p, i, config->Path(), WeaponTypeName(config->Type), i + 1,
+                                    WeaponTypeName(preset.Type));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 const WeaponConfigPreset* WeaponTypesConfig::FindPreset(WeaponType weaponType) const {
     for (const WeaponConfigPreset& preset : _weaponConfigPresets)
         if (preset.Type == weaponType) return &preset;

@@ -50,6 +50,10 @@ public:
     // it; none, reported, when the asset or its template is missing.
     Weapon* SpawnWeapon(WeaponConfig* weaponConfig, engine::Transform* parent) const;
 
+    // Each kind has one chain, and every asset in a chain is of that chain's kind ("Type"): an
+    // asset of another kind would make weapons of no level.
+    bool OnLoaded(std::string& error) override;
+
 private:
     friend struct WeaponTypesConfigTestAccess;
 

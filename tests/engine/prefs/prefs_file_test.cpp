@@ -99,7 +99,6 @@ const UnusableCase UNUSABLE_CASES[] = {
     {"NotADatabase", [](const fs::path& f) { WriteAll(f, std::string(5000, 'G')); }},
     {"Truncated", MakeTruncatedDatabase},
     {"ForeignTableLayout", MakeForeignTable},
-    {"FolderInTheWay", [](const fs::path& f) { fs::create_directory(f); }},
 };
 
 class UnusableFileTest : public PrefsFileTest,
@@ -127,6 +126,38 @@ TEST_P(UnusableFileTest, IsReportedMovedAsideAndReplacedByAFreshStore) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnusableFileTest, ::testing::ValuesIn(UNUSABLE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Not corrupt, only not openable now: never moved aside or replaced, and nothing written over it.
+TEST_F(PrefsFileTest, AFileThatCannotBeOpenedIsLeftAsItIs) {
+    fs::create_directory(file); // a folder in the way
+    LogCapture log;
+    auto store = PrefsStore::Open(file);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("it is left as it is"));
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
+    EXPECT_TRUE(store->FilePath().empty());
+    store->SetInt("in-memory", 1);
+    EXPECT_EQ(store->GetInt("in-memory"), 1);
+}
+
+TEST_F(PrefsFileTest, AFileHeldByAnotherProcessAtStartIsLeftAsItIs) {
+    {
+        auto store = PrefsStore::Open(file);
+        store->SetInt("levelIndex", 4);
+    }
+    test::RawDb other(file);
+    other.Exec("PRAGMA journal_mode=DELETE");
+    other.Exec("PRAGMA locking_mode=EXCLUSIVE");
+    other.Exec("BEGIN EXCLUSIVE");
+    LogCapture log;
+    auto store = PrefsStore::Open(file);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("left as it is"));
+    other.Exec("COMMIT");
+    EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
+    EXPECT_EQ(other.Count(), 1); // the saved entry is still there
+}
 
 TEST_F(PrefsFileTest, MovedAsideFilesKeepTheirBytesAndTakeTheNextFreeName) {
     WriteAll(file, "first broken file");

@@ -1,8 +1,11 @@
 #include "game/saving/saving_type.h"
 
+#include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace game {
 namespace {
@@ -26,6 +29,30 @@ TEST_F(PreferencesSavingTypeTest, FirstSaveRegistersTheKeyAndLaterSavesOnlyChang
     EXPECT_EQ(saving.Load<int32_t>("levelIndex", 0), 4);
     EXPECT_EQ(engine::Prefs::GetInt("ss.keysCount"), 1);
 }
+
+class DamagedKeyCountTest : public PreferencesSavingTypeTest,
+                            public ::testing::WithParamInterface<int32_t> {};
+
+// A count the store cannot hold (damage, hand edits) is reported once and counted again from the
+// slots; nothing overflows and the saved values stay readable.
+TEST_P(DamagedKeyCountTest, IsReportedAndRecountedFromTheSlots) {
+    saving.Save<int32_t>("levelIndex", 3);
+    saving.Save<std::string>("name", "hero");
+    PreferencesSavingType::ResetForTests();
+    engine::Prefs::SetInt("ss.keysCount", GetParam());
+    engine::LogCapture log;
+    saving.Save<int32_t>("coins", 10);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("saved key count 'ss.keysCount' is " + std::to_string(GetParam())));
+    EXPECT_EQ(engine::Prefs::GetInt("ss.keysCount"), 3);
+    EXPECT_EQ(engine::Prefs::GetString("ss.2"), "coins");
+    EXPECT_EQ(saving.GetAllKeys().ToVector(),
+              (std::vector<std::string>{"levelIndex", "name", "coins"}));
+    EXPECT_EQ(saving.Load<int32_t>("levelIndex", 0), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, DamagedKeyCountTest,
+                         ::testing::Values(std::numeric_limits<int32_t>::max(), -1, 1000));
 
 TEST_F(PreferencesSavingTypeTest, ValuesAreStoredByKindAndReadsOfAnotherKindGiveTheDefault) {
     saving.Save<int32_t>("i", 7);
