@@ -10,6 +10,7 @@ PACKAGES=(
   libfmt-dev libspdlog-dev libstb-dev libtweeny-dev libimgui-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core sox
+  clang libclang-rt-14-dev # the fuzz targets (libFuzzer comes with clang's runtime libraries)
 )
 
 missing=()

@@ -1,5 +1,6 @@
-// Reads arbitrary text as a scene, as a template and as a saved record: it may only give errors,
-// never crash, leak or leave objects behind.
+// Reads arbitrary text as a scene, as a template and as a saved record, through the parser and
+// the object reader content files go through: it may only give errors, never crash, leak or
+// leave objects behind.
 #include "engine/assets/assets.h"
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
@@ -72,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     reflect::FromJson(text, saved, &error);
 
-    reflect::Json root = reflect::Json::parse(text, nullptr, false, true);
-    if (root.is_discarded() || !root.is_object()) return 0;
+    reflect::Json root;
+    if (!reflect::ParseJson(text, root, error) || !root.is_object()) return 0;
     World world;
     if (Scene* scene = SceneFile::Build(world, root, "fuzz.json", "Fuzz", -1, error)) {
         SceneFile::Activate(world, *scene);
