@@ -83,7 +83,8 @@ bool StartPlatform(const app::Options& o) {
 
 bool LimitReached(const app::Options& o, engine::World& world) {
     if (o.frames && engine::Time::FrameCount() >= *o.frames) return true;
-    if (o.seconds && world.GetTime().time >= *o.seconds - 1e-9) return true;
+    // Running time, not game time: a paused game (time scale 0) still ends its run.
+    if (o.seconds && world.GetTime().unscaledTime >= *o.seconds - 1e-9) return true;
     return false;
 }
 

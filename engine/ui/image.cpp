@@ -9,7 +9,8 @@
 namespace engine::ui {
 
 MA_REGISTER(Image, engine::ui::Graphic)
-MA_ENUM(Image::Type, {"Simple", Image::Type::Simple}, {"Filled", Image::Type::Filled})
+MA_ENUM(Image::Type, {"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced},
+        {"Filled", Image::Type::Filled})
 MA_ENUM(Image::FillMethod, {"Horizontal", Image::FillMethod::Horizontal},
         {"Vertical", Image::FillMethod::Vertical}, {"Radial360", Image::FillMethod::Radial360})
 
@@ -20,6 +21,8 @@ void Image::Reflect(reflect::TypeBuilder<Image>& t) {
         .Field("fillOrigin", &Image::_fillOrigin)
         .Field("fillClockwise", &Image::_fillClockwise)
         .Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount)
+        .Field("border", &Image::_border)
+        .Field("borderScale", &Image::_borderScale)
         .Method("SetFillAmount", &Image::SetFillAmount);
 }
 
@@ -75,7 +78,7 @@ std::vector<Vec2> RadialPolygon(const Rect& r, int origin, bool clockwise, float
 void Image::SetFillAmount(float amount) { _fillAmount = std::clamp(amount, 0.f, 1.f); }
 
 std::vector<Vec2> Image::FilledPolygon(const Rect& r) const {
-    if (_type == Type::Simple || _fillAmount >= 1.f) return Corners(r);
+    if (_type != Type::Filled || _fillAmount >= 1.f) return Corners(r);
     if (_fillAmount <= 0.f) return {};
     Rect part = r;
     switch (_fillMethod) {
@@ -96,7 +99,56 @@ std::vector<Vec2> Image::FilledPolygon(const Rect& r) const {
     return Corners(r);
 }
 
+// The cuts of one axis: the element's edges with its two borders between them (shrunk in
+// proportion when they do not fit), and the matching texture coordinates.
+static void SliceAxis(float min, float max, float lowBorder, float highBorder, float scale,
+                      float texels, float (&pos)[4], float (&uv)[4]) {
+    float low = lowBorder * scale, high = highBorder * scale, size = max - min;
+    if (low + high > size && low + high > 0) {
+        float shrink = size / (low + high);
+        low *= shrink;
+        high *= shrink;
+    }
+    pos[0] = min;
+    pos[1] = min + low;
+    pos[2] = max - high;
+    pos[3] = max;
+    float t = std::max(texels, 1.f);
+    uv[0] = 0;
+    uv[1] = lowBorder / t;
+    uv[2] = 1 - highBorder / t;
+    uv[3] = 1;
+}
+
+std::vector<Image::Patch> Image::SlicedPatches(const Rect& r) const {
+    const Texture* texture = _sprite.Get();
+    float w = texture ? float(texture->Width()) : 1.f, h = texture ? float(texture->Height()) : 1.f;
+    float x[4], u[4], y[4], v[4];
+    SliceAxis(r.min.x, r.max.x, _border.x, _border.z, _borderScale, w, x, u);
+    SliceAxis(r.min.y, r.max.y, _border.y, _border.w, _borderScale, h, y, v);
+    std::vector<Patch> patches;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            Rect rect{{x[col], y[row]}, {x[col + 1], y[row + 1]}};
+            if (rect.Width() <= 0 || rect.Height() <= 0) continue;
+            // Texture rows run from the top: the bottom of the element is v = 1.
+            patches.push_back(Patch{rect, {u[col], 1 - v[row + 1]}, {u[col + 1], 1 - v[row]}});
+        }
+    return patches;
+}
+
+void Image::PopulateSliced(const LayoutFrame& frame, Color color, DrawContext& ctx) const {
+    for (const Patch& p : SlicedPatches(frame.rect)) {
+        const Vec2 corners[4] = {
+            Apply(frame.toCanvas, p.rect.min), Apply(frame.toCanvas, {p.rect.max.x, p.rect.min.y}),
+            Apply(frame.toCanvas, p.rect.max), Apply(frame.toCanvas, {p.rect.min.x, p.rect.max.y})};
+        const Vec2 uvs[4] = {{p.uvMin.x, p.uvMax.y}, p.uvMax, {p.uvMax.x, p.uvMin.y}, p.uvMin};
+        ctx.mesh.AddQuad(_sprite.Get(), corners, uvs, color);
+    }
+}
+
 void Image::Populate(const LayoutFrame& frame, float alpha, DrawContext& ctx) {
+    if (_type == Type::Sliced) return PopulateSliced(frame, DrawColor(alpha), ctx);
     std::vector<Vec2> polygon = FilledPolygon(frame.rect);
     if (polygon.size() < 3) return;
     Color color = DrawColor(alpha);

@@ -1,5 +1,9 @@
-// Image: a rectangle in a colour, optionally textured with a sprite, drawn whole or filled to a
-// fraction (progress bars, radial timers).
+// Image: a rectangle in a colour, optionally textured with a sprite, drawn whole, sliced (nine
+// patches) or filled to a fraction (progress bars, radial timers).
+//   Sliced: `border` (left, bottom, right, top, in sprite pixels) cuts the sprite into corners,
+//           edges and a centre; corners keep their size (border x borderScale canvas units)
+//           whatever the element's size, edges stretch along one axis, the centre along both.
+//           An element smaller than its two borders shrinks them in proportion.
 //   Filled, Horizontal: fill origin 0 = from the left, 1 = from the right
 //   Filled, Vertical:   fill origin 0 = from the bottom, 1 = from the top
 //   Filled, Radial360:  fill origin 0 = bottom, 1 = right, 2 = top, 3 = left; clockwise or not
@@ -14,7 +18,7 @@ namespace engine::ui {
 class Image final : public Graphic {
     MA_TYPE(Image)
 
-    enum class Type { Simple, Filled };
+    enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
     Image() : Graphic(true) {}
@@ -29,6 +33,10 @@ class Image final : public Graphic {
     void SetFillOrigin(int origin) { _fillOrigin = origin; }
     bool FillClockwise() const { return _fillClockwise; }
     void SetFillClockwise(bool on) { _fillClockwise = on; }
+    Vec4 Border() const { return _border; }
+    void SetBorder(Vec4 border) { _border = border; }
+    float BorderScale() const { return _borderScale; }
+    void SetBorderScale(float scale) { _borderScale = scale; }
     float FillAmount() const { return _fillAmount; }
     void SetFillAmount(float amount); // clamped to [0, 1]
 
@@ -38,13 +46,24 @@ class Image final : public Graphic {
     // rectangle, or the centre of a pie); empty at fill 0.
     std::vector<Vec2> FilledPolygon(const Rect& rect) const;
 
+    struct Patch {
+        Rect rect;         // in the element's frame
+        Vec2 uvMin, uvMax; // texture coordinates of its top-left and bottom-right corners
+    };
+    // The nine patches of a sliced image over `rect` (empty ones left out), bottom row first.
+    std::vector<Patch> SlicedPatches(const Rect& rect) const;
+
 private:
+    void PopulateSliced(const LayoutFrame& frame, Color color, DrawContext& ctx) const;
+
     Ref<Texture> _sprite;
     Type _type = Type::Simple;
     FillMethod _fillMethod = FillMethod::Horizontal;
     int _fillOrigin = 0;
     bool _fillClockwise = true;
     float _fillAmount = 1.f;
+    Vec4 _border{0};
+    float _borderScale = 1.f;
 };
 
 } // namespace engine::ui

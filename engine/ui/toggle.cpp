@@ -20,7 +20,7 @@ void Toggle::SetIsOn(bool on) {
     // Copies, so a listener may destroy the switch (even at once) while they run.
     Ref<Toggle> self(this);
     EventList calls = _onValueChanged;
-    calls.Invoke();
+    calls.Invoke(reflect::Arg(on));
     if (!self) return;
     Signal<bool> listeners = _valueChanged;
     listeners.Raise(on);

@@ -1,5 +1,7 @@
 // Toggle: an on/off switch. A click flips it; every change of the value runs the authored
-// onValueChanged calls and raises ValueChanged(isOn) for run-time listeners. The optional
+// onValueChanged calls (a call without "arg" on a bool method receives the new value) and
+// raises ValueChanged(isOn)
+// for run-time listeners. The optional
 // graphic (a check mark) is shown only while it is on.
 #pragma once
 #include "engine/core/signal.h"
@@ -26,7 +28,7 @@ private:
 
     bool _isOn = true;
     Ref<Graphic> _graphic;
-    EventList _onValueChanged;
+    EventList _onValueChanged{reflect::ArgKind::Bool}; // calls without "arg" get the new value
     Signal<bool> _valueChanged;
 };
 

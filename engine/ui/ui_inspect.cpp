@@ -58,7 +58,9 @@ ClickCheck CheckClick(World& world, const std::string& path) {
     UiService& ui = UiService::Of(world);
     ClickCheck first;
     bool found = false;
-    for (const auto& cn : ui.Layout())
+    // A copy: the raycasts below lay the canvases out again, which rewrites the service's list.
+    const std::vector<UiService::CanvasNodes> layout = ui.Layout();
+    for (const auto& cn : layout)
         for (const auto& node : cn.nodes) {
             if (!MatchesPath(*node.object, path)) continue;
             ClickCheck check;
@@ -87,7 +89,8 @@ ClickCheck CheckClick(World& world, const std::string& path) {
 std::vector<InteractiveElement> ListInteractive(World& world) {
     UiService& ui = UiService::Of(world);
     std::vector<InteractiveElement> out;
-    for (const auto& cn : ui.Layout()) {
+    const std::vector<UiService::CanvasNodes> layout = ui.Layout(); // see CheckClick
+    for (const auto& cn : layout) {
         if (cn.canvas->IsWorldSpace()) continue;
         for (const auto& node : cn.nodes) {
             if (node.groups.alpha <= 0.001f || ClickHandlerOf(node.object) != node.object) continue;

@@ -4,9 +4,11 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/exact_component.h"
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/mesh_builder.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/selectable.h"
 
 #include <algorithm>
@@ -79,13 +81,23 @@ void UiService::Unregister(Canvas* canvas) {
 
 // ---------------------------------------------------------------- layout
 
+// The part of `clip` (everything when absent) that also lies inside `bounds`.
+static Rect Intersect(const std::optional<Rect>& clip, const Rect& bounds) {
+    if (!clip) return bounds;
+    Rect r{glm::max(clip->min, bounds.min), glm::min(clip->max, bounds.max)};
+    r.max = glm::max(r.max, r.min); // no overlap: an empty rectangle
+    return r;
+}
+
 void UiService::Visit(GameObject& object, const LayoutFrame& frame, GroupState groups,
-                      std::vector<Node>& out) {
+                      std::optional<Rect> clip, std::vector<Node>& out) {
     groups = ApplyGroups(groups, object);
-    out.push_back(Node{&object, frame, groups});
+    out.push_back(Node{&object, frame, groups, clip});
+    if (auto* mask = ExactComponent<RectMask>(object); mask && mask->IsEnabled())
+        clip = Intersect(clip, CanvasBounds(frame));
     for (Transform* child : object.transform().Children()) {
         GameObject& c = child->gameObject();
-        if (c.ActiveInHierarchy()) Visit(c, ChildFrame(frame, c), groups, out);
+        if (c.ActiveInHierarchy()) Visit(c, ChildFrame(frame, c), groups, clip, out);
     }
 }
 
@@ -112,7 +124,7 @@ const std::vector<UiService::CanvasNodes>& UiService::Layout(bool withWorldSpace
         cn.nodes.clear();
         GameObject& root = canvas.gameObject();
         GroupState above = root.Parent() ? EffectiveGroups(*root.Parent()) : GroupState{};
-        Visit(root, RootFrame(canvas), above, cn.nodes);
+        Visit(root, RootFrame(canvas), above, std::nullopt, cn.nodes);
     }
     return _layout;
 }
@@ -125,6 +137,7 @@ UiService::Hit UiService::Raycast(Vec2 screenPoint) {
     for (auto cn = canvases.rbegin(); cn != canvases.rend(); ++cn) {
         for (auto node = cn->nodes.rbegin(); node != cn->nodes.rend(); ++node) {
             if (!node->groups.blocksRaycasts) continue;
+            if (node->clip && !node->clip->Contains(point)) continue;
             auto& components = node->object->Components();
             for (auto c = components.rbegin(); c != components.rend(); ++c) {
                 auto* g = dynamic_cast<Graphic*>(c->get());
@@ -245,6 +258,7 @@ void UiService::Draw(Renderer& renderer) {
         DrawContext ctx{mesh, atlas, list.worldSpace ? 1.f : Screen::CanvasScale()};
         for (const Node& node : cn.nodes) {
             if (node.groups.alpha <= 0.f) continue;
+            mesh.SetClip(node.clip);
             for (auto& c : node.object->Components())
                 if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsEnabled())
                     g->Populate(node.frame, node.groups.alpha, ctx);

@@ -12,6 +12,7 @@
 #include "engine/ui/pointer_events.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -44,6 +45,7 @@ public:
         GameObject* object;
         LayoutFrame frame;
         GroupState groups;
+        std::optional<Rect> clip; // the masks above it (canvas units), if any
     };
     struct CanvasNodes {
         Canvas* canvas;
@@ -75,7 +77,7 @@ private:
     void UpdateAndDraw();
     void Draw(Renderer& renderer);
     void Visit(GameObject& object, const LayoutFrame& frame, GroupState groups,
-               std::vector<Node>& out);
+               std::optional<Rect> clip, std::vector<Node>& out);
 
     World& _world;
     std::vector<World::HookId> _hooks;

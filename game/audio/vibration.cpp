@@ -1,6 +1,7 @@
 #include "game/audio/vibration.h"
 
 #include "engine/audio/vibration.h"
+#include "engine/prefs/prefs.h"
 
 namespace game {
 
@@ -15,7 +16,14 @@ void VibrationConfig::Reflect(engine::reflect::TypeBuilder<VibrationConfig>& t) 
 
 void DeviceVibrationBackend::VibratePeek() { engine::DeviceVibration::Peek(); }
 
+bool Vibration::Enabled() { return engine::Prefs::GetInt(VibrationActiveKey, 1) == 1; }
+
+void Vibration::SetEnabled(bool enabled) {
+    engine::Prefs::SetInt(VibrationActiveKey, enabled ? 1 : 0);
+}
+
 void Vibration::VibratePeek() {
+    if (!Enabled()) return;
     if (auto* config = VibrationConfig::InstanceOrNull(); config && config->Vibration)
         config->Vibration->VibratePeek();
 }

@@ -1,5 +1,6 @@
 // One short vibration on request (a successful purchase), through the backend chosen in
-// VibrationConfig.
+// VibrationConfig, unless the player switched vibration off (the settings popup's switch, kept
+// in the preferences store under "Vibration_Enabled" beside the sound switches).
 #pragma once
 #include "game/base/object_config.h"
 
@@ -28,8 +29,12 @@ class VibrationConfig final : public ObjectConfig<VibrationConfig> {
 
 class Vibration {
 public:
-    // Nothing happens without a configured backend.
+    static constexpr const char* VibrationActiveKey = "Vibration_Enabled";
+
+    // Nothing happens without a configured backend or while switched off.
     static void VibratePeek();
+    static bool Enabled();
+    static void SetEnabled(bool enabled);
 };
 
 } // namespace game

@@ -5,6 +5,11 @@
 if(FRESH)
   file(REMOVE_RECURSE ${DATA_DIR})
 endif()
+# The run starts past the terms-of-use consent, as a returning player's does (unless CONSENT is
+# ON); the consent has its own runs.
+if(NOT CONSENT)
+  set(EXEC "prefs.set LicenseAccept 1; ${EXEC}")
+endif()
 execute_process(
   COMMAND ${GAME} --headless --data-dir ${DATA_DIR} --exec "${EXEC}"
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code TIMEOUT 60)

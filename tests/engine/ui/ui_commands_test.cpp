@@ -124,3 +124,15 @@ TEST_F(UiCommandsTest, ListShowsVisibleInteractiveElementsWithTheirRectangles) {
     EXPECT_NE(out.find("Hud/Off  [600 600 900 700]  not interactable"), std::string::npos) << out;
     EXPECT_EQ(out.find("Hidden"), std::string::npos) << out;
 }
+
+// The raycasts behind both commands lay the canvases out again; with a world-space canvas in
+// the list (health bars, level labels) that used to free the list being walked.
+TEST_F(UiCommandsTest, ListAndClickWorkBesideWorldSpaceCanvases) {
+    Hud hud;
+    GameObject* label = hud.world.CreateObject("Label");
+    label->AddComponent<RectTransform>();
+    label->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    EXPECT_NE(hud.Run("ui.list", true).find("Hud/Play  [100 100 400 200]"), std::string::npos);
+    hud.Run("ui.click Hud/Play", true);
+    EXPECT_EQ(hud.clicks, 1);
+}

@@ -32,7 +32,7 @@ TEST_F(FlowCommandsTest, RaiseCallsThePlainSubscribersOfTheKey) {
 
 TEST_F(FlowCommandsTest, LevelAndCurrenciesArePrinted) {
     EXPECT_FALSE(engine::Console::Execute("level.current")); // before the game scene
-    ASSERT_TRUE(engine::SceneManager::Get().LoadScene(0));
+    ASSERT_TRUE(engine::SceneManager::Get().LoadScene("Project"));
     ASSERT_TRUE(RunUntil([] {
         return GameContext::Instance() &&
                !ProjectContext::Instance()->GetSplashScreen()->IsRunning();

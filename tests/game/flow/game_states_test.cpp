@@ -19,7 +19,7 @@ namespace {
 class GameLoopTest : public FlowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(engine::SceneManager::Get().LoadScene(0));
+        ASSERT_TRUE(engine::SceneManager::Get().LoadScene("Project"));
         ASSERT_TRUE(RunToLevelReady());
         EventManager::Add<CurrencyReward>(PopupsEnum::OpenWinPopup, [this](
                                                                         const CurrencyReward& r) {

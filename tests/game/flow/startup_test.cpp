@@ -14,7 +14,7 @@ namespace {
 
 class StartupTest : public FlowTest {
 protected:
-    bool LoadProjectScene() { return engine::SceneManager::Get().LoadScene(0) != nullptr; }
+    bool LoadProjectScene() { return engine::SceneManager::Get().LoadScene("Project") != nullptr; }
     Level* LevelIn(const std::string& scene) {
         engine::Scene* s = world.GetSceneByName(scene);
         return s && !s->RootObjects().empty() ? s->RootObjects().front()->GetComponent<Level>()

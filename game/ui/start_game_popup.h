@@ -1,0 +1,36 @@
+// The start popup: the hub before play, with the settings and the meta-game buttons (quests,
+// skins, daily reward). Each hub button opens the popup named for it in PopupsConfig once that
+// popup's template is listed there; until then a press only logs that it is not available.
+#pragma once
+#include "game/ui/popup.h"
+
+namespace game {
+
+class StartGamePopup final : public Popup {
+    MA_TYPE(StartGamePopup)
+
+    static StartGamePopup* Instance() { return _instance.Get(); }
+
+    void OpenSettings();
+    void OpenQuestsPopup();
+    void OpenSkinPopup();
+    void OpenStickyFactorPopup();
+    // The play button: closing the start popup starts the game (GameScreen raises StartGame).
+    void Play() { Close(); }
+
+    engine::Ref<engine::GameObject> OpenQuestButton;
+    engine::Ref<engine::GameObject> OpenStickyFactorButton;
+    engine::Ref<engine::GameObject> OpenSkinButton;
+
+protected:
+    void OnAwake() override { _instance = this; }
+    // The meta-game switches (MetaGameConfig) that hide the hub buttons, and the daily reward
+    // that opens by itself when one can be taken, come with the meta-game popups.
+    void OnStart() override {}
+
+private:
+    static void OpenHubPopup(const std::string& popupName);
+    static inline engine::Ref<StartGamePopup> _instance;
+};
+
+} // namespace game
