@@ -4,7 +4,7 @@
 //   screen->OpenPopup<WinPopup>("WinPopup", [reward](WinPopup* p) { p->Initialize(reward); },
 //                               {}, /*skipBlackButton*/ true);
 #pragma once
-#include "game/flow/extended_behavior.h"
+#include "game/base/extended_behavior.h"
 #include "game/ui/popup.h"
 #include "game/ui/popup_background.h"
 #include "game/ui/popups_config.h"

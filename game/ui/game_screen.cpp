@@ -1,8 +1,8 @@
 #include "game/ui/game_screen.h"
 
 #include "game/audio/sound_player.h"
+#include "game/base/level_loop_events.h"
 #include "game/events/event_manager.h"
-#include "game/flow/level_loop_events.h"
 #include "game/meta/reward.h"
 #include "game/ui/level_end_popups.h"
 #include "game/ui/pause_popup.h"

@@ -1,7 +1,7 @@
 #include "game/ui/hud.h"
 
+#include "game/base/level_loop_events.h"
 #include "game/events/event_manager.h"
-#include "game/flow/level_loop_events.h"
 #include "game/saving/save_system.h"
 #include "game/ui/level_end_popups.h"
 

@@ -1,8 +1,8 @@
 #include "game/ui/pause_popup.h"
 
 #include "game/audio/sound_player.h"
+#include "game/base/level_loop_events.h"
 #include "game/events/event_manager.h"
-#include "game/flow/level_loop_events.h"
 
 #include "engine/core/time.h"
 

@@ -3,7 +3,7 @@
 // show animation ends; Close hides it, fires Closed and destroys it. Closing also pops the
 // top entries of its screen's popup and background stacks.
 #pragma once
-#include "game/flow/extended_behavior.h"
+#include "game/base/extended_behavior.h"
 #include "game/ui/root_provider.h"
 
 #include "engine/reflect/event_list.h"

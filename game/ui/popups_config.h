@@ -3,7 +3,7 @@
 // start popup's hub buttons open (quests, skins, daily reward), so that each appears by adding
 // its template here.
 #pragma once
-#include "game/flow/object_config.h"
+#include "game/base/object_config.h"
 #include "game/ui/popup.h"
 
 #include "engine/assets/template.h"

@@ -1,8 +1,8 @@
 #include "game/ui/tutorial_popup.h"
 
+#include "game/base/level_loop_events.h"
 #include "game/events/event_manager.h"
 #include "game/flow/game_context.h"
-#include "game/flow/level_loop_events.h"
 #include "game/flow/levels_manager.h"
 #include "game/saving/save_system.h"
 #include "game/ui/game_screen.h"

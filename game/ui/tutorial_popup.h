@@ -2,8 +2,8 @@
 // prompt is in, and ends (resuming the game) on the next press of the pointer.
 // TutorialTrigger opens it the first time level 1 starts, and never again.
 #pragma once
+#include "game/base/object_config.h"
 #include "game/events/dispose_container.h"
-#include "game/flow/object_config.h"
 #include "game/ui/popup.h"
 
 #include "engine/ui/canvas_group.h"
