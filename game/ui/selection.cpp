@@ -6,14 +6,14 @@
 namespace game {
 
 MA_REGISTER(UIBehaviour, engine::Behaviour)
-MA_REGISTER(SelectionContext, engine::Behaviour)
+MA_REGISTER(UiSelectionContext, engine::Behaviour)
 MA_REGISTER(SelectionItem, game::UIBehaviour)
 
 void UIBehaviour::Reflect(engine::reflect::TypeBuilder<UIBehaviour>& t) {
     t.Method("SetActive", &UIBehaviour::SetActive);
 }
 
-void SelectionContext::Reflect(engine::reflect::TypeBuilder<SelectionContext>&) {}
+void UiSelectionContext::Reflect(engine::reflect::TypeBuilder<UiSelectionContext>&) {}
 
 void SelectionItem::Reflect(engine::reflect::TypeBuilder<SelectionItem>& t) {
     t.Field("Selected", &SelectionItem::Selected)
@@ -33,20 +33,20 @@ void UIBehaviour::SetActive(bool isActive) {
     }
 }
 
-void SelectionContext::Select(SelectionItem* item) {
+void UiSelectionContext::Select(SelectionItem* item) {
     Deselect(_previewSelected.Get());
     if (item) item->Selected.Invoke();
     _previewSelected = item;
 }
 
-void SelectionContext::Deselect(SelectionItem* item) {
+void UiSelectionContext::Deselect(SelectionItem* item) {
     if (item) item->Deselected.Invoke();
 }
 
 void SelectionItem::Awake() {
     UIBehaviour::Awake();
     for (engine::GameObject* o = &gameObject(); o; o = o->Parent())
-        if (auto* context = o->GetComponent<SelectionContext>()) {
+        if (auto* context = o->GetComponent<UiSelectionContext>()) {
             _context = context;
             return;
         }

@@ -1,5 +1,6 @@
 // Visibility of a group and a selection that keeps one item selected: the items find their
-// context among their parents.
+// context among their parents. (The context is UiSelectionContext: the shop's SelectionContext,
+// which selects shop item views, already has the plain name.)
 #pragma once
 #include "engine/core/component.h"
 #include "engine/reflect/event_list.h"
@@ -22,8 +23,8 @@ private:
 
 class SelectionItem;
 
-class SelectionContext final : public engine::Behaviour {
-    MA_TYPE(SelectionContext)
+class UiSelectionContext final : public engine::Behaviour {
+    MA_TYPE(UiSelectionContext)
 
     void Select(SelectionItem* item);
     void Deselect(SelectionItem* item);
@@ -45,7 +46,7 @@ class SelectionItem final : public UIBehaviour {
     engine::EventList Deselected;
 
 private:
-    engine::Ref<SelectionContext> _context;
+    engine::Ref<UiSelectionContext> _context;
 };
 
 } // namespace game
