@@ -1,5 +1,7 @@
 // The project scene's context: the loading and splash screens, reached through Instance.
 #pragma once
+#include "game/flow/first_scene_entry.h"
+
 #include "engine/core/component.h"
 #include "engine/reflect/reflect.h"
 
@@ -27,7 +29,7 @@ private:
 
 // Starts the game on the project scene's first frame: initialises the context and runs the
 // UI-scene and game-scene loads behind the loading screen.
-class ProjectEnterPoint : public engine::Behaviour {
+class ProjectEnterPoint : public engine::Behaviour, public IFirstSceneEntry {
     MA_TYPE(ProjectEnterPoint)
     void Start() override;
 

@@ -2,6 +2,7 @@
 // the player has accepted (saved as "LicenseAccept"), then loads the game's first scene
 // (LoadingConfig.GameSceneName) in place of the loader scene behind a progress bar.
 #pragma once
+#include "game/flow/first_scene_entry.h"
 #include "game/ui/base_screen.h"
 #include "game/ui/popup.h"
 
@@ -22,7 +23,7 @@ private:
     static inline engine::Ref<LoaderScreen> _instance;
 };
 
-class MainLoader final : public ExtendedBehavior {
+class MainLoader final : public ExtendedBehavior, public IFirstSceneEntry {
     MA_TYPE(MainLoader)
 
     static constexpr const char* LICENSE_KEY = "LicenseAccept";

@@ -4,8 +4,9 @@
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${SOURCE}/ DESTINATION ${WORK}/content)
 file(WRITE ${WORK}/content/${FILE} "${TEXT}")
+# Past the terms-of-use consent (a returning player), so the damaged file is reached.
 execute_process(COMMAND ${GAME} --headless --frames 120 --data-dir ${WORK}/data
-                        --content ${WORK}/content
+                        --content ${WORK}/content --exec "prefs.set LicenseAccept 1"
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code EQUAL EXPECT_CODE)
   message(FATAL_ERROR "expected exit code ${EXPECT_CODE}, got ${code}\n${out}${err}")
