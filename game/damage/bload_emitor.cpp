@@ -1,0 +1,36 @@
+#include "game/damage/bload_emitor.h"
+
+#include "game/damage/damageable.h"
+
+#include "engine/assets/template.h"
+#include "engine/core/game_object.h"
+#include "engine/scene/instantiate.h"
+
+namespace game {
+
+MA_REGISTER(BloadEmitor, engine::Behaviour)
+
+void BloadEmitor::Reflect(engine::reflect::TypeBuilder<BloadEmitor>& t) {
+    t.Field("_bloodTemplate", &BloadEmitor::_bloodTemplate).Field("_offset", &BloadEmitor::_offset);
+}
+
+void BloadEmitor::Awake() { _damagable.Reset(GetComponent<Damageable>()); }
+
+void BloadEmitor::OnEnable() {
+    if (Damageable* damageable = _damagable.Get())
+        damageable->TakeDamage.Subscribe(
+            engine::Delegate<void(int32_t)>::Bind(this, &BloadEmitor::Emit));
+}
+
+void BloadEmitor::OnDisable() {
+    if (Damageable* damageable = _damagable.Get())
+        damageable->TakeDamage.Unsubscribe(
+            engine::Delegate<void(int32_t)>::Bind(this, &BloadEmitor::Emit));
+}
+
+void BloadEmitor::Emit(int32_t) {
+    if (const engine::Template* blood = _bloodTemplate.Get())
+        engine::Instantiate(blood, transform().Position() + _offset, engine::math::Identity());
+}
+
+} // namespace game
