@@ -51,6 +51,10 @@ engine::Task DamagableWithShield::Shield() {
     _shieldTimer = {};
 }
 
+void DamagableWithShield::SetShieldVisual(engine::GameObject* visual) {
+    _shieldVisual.Reset(visual);
+}
+
 void DamagableWithShield::ShowShield(bool shown) {
     if (engine::GameObject* visual = _shieldVisual.Get()) visual->SetActive(shown);
 }

@@ -20,6 +20,7 @@ class DamagableWithShield final : public Damageable {
     bool IsShieldUp() const { return IsTaskRunning(_shieldTimer); }
 
     void SetDuration(float seconds) { _duration = seconds; }
+    void SetShieldVisual(engine::GameObject* visual);
 
     void OnAwake() override;
     void OnEnable() override;

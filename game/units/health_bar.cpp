@@ -23,6 +23,8 @@ void HealthBar::Reflect(engine::reflect::TypeBuilder<HealthBar>& t) {
     t.Field("_damageable", &HealthBar::_damageable).Method("Init", &HealthBar::Init);
 }
 
+void FillProgressBar::SetFill(engine::ui::Image* fill) { _fill.Reset(fill); }
+
 void FillProgressBar::UpdateProgressBar(float value) {
     if (MaxValue == 0) return;
     CurValue = value;

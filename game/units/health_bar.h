@@ -35,6 +35,7 @@ class FillProgressBar final : public ProgressBarBase {
     // Nothing while the maximum is 0; the bar's object is active only while the fill is above 0.
     void UpdateProgressBar(float value) override;
     engine::ui::Image* Fill() const { return _fill.Get(); }
+    void SetFill(engine::ui::Image* fill);
 
 private:
     engine::Ref<engine::ui::Image> _fill;
