@@ -1,7 +1,7 @@
 # Thin wrappers over the CMake presets.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build-release build-debug bench deps clean
+.PHONY: play run test build-release build-debug bench deps clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -16,6 +16,10 @@ build-debug: deps
 
 play: build-release
 	./build/release/app/merge-arena
+
+# The game with arguments: make run ARGS="--headless --frames 120"
+run: build-release
+	./build/release/app/merge-arena $(ARGS)
 
 test: build-debug
 	cd build/debug && ctest --output-on-failure -j $(JOBS)
