@@ -189,10 +189,11 @@ void PrefsFile::ReadWhatCanBeRead(const fs::path& path, const std::string& why,
         exists && (ReadOnly(path, false, entries) ||
                    (!fs::exists(WithSuffix(path, "-wal"), ec) && ReadOnly(path, true, entries)));
     if (read)
-        Log::Error("preferences file '{}' cannot be opened for writing ({}); its {} entries are "
-                   "read, but changes are kept in memory only and will not be saved; the file "
-                   "is left as it is",
-                   path.string(), why, entries.size() - before);
+        Log::Error(
+            "preferences file '{}' cannot be opened for writing ({}); the saved entries ({}) are "
+            "read, but changes are kept in memory only and will not be saved; the file "
+            "is left as it is",
+            path.string(), why, entries.size() - before);
     else
         Log::Error("preferences file '{}' cannot be opened ({}); it is left as it is and "
                    "preferences are kept in memory only",
