@@ -36,13 +36,18 @@ WeaponSlot* MergeBoard::GetSlot(WeaponPlacement placement) const {
 void MergeBoard::TryPlaceInWeaponSlot(WeaponPlacement placement, WeaponConfig* weaponConfig) {
     WeaponSlot* slot = GetSlot(placement);
     const WeaponTypesConfig* config = _config.Get();
-    if (!slot || !config || !weaponConfig) {
+    if (!config) {
+        // Its look-up reported why; one line for both hands says what follows from it.
+        engine::Log::ErrorOnce("MergeBoard on '{}': no starting weapons (no weapon types "
+                               "configuration)",
+                               gameObject().Name());
+        return;
+    }
+    if (!slot || !weaponConfig) {
         engine::Log::Error("MergeBoard on '{}': cannot place a starting weapon in the {} slot ({})",
                            gameObject().Name(),
                            placement == WeaponPlacement::LeftHand ? "left-hand" : "right-hand",
-                           !slot     ? "no slot of that hand"
-                           : !config ? "Init has not run"
-                                     : "no weapon asset");
+                           !slot ? "no slot of that hand" : "no weapon asset");
         return;
     }
     if (Weapon* weapon = config->SpawnWeapon(weaponConfig, &transform())) slot->SetWeapon(weapon);

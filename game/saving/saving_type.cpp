@@ -152,8 +152,10 @@ KeySequence PreferencesSavingType::GetAllKeys() {
     return KeySequence([] {
         return KeySequence::Next([slot = int32_t(0)]() mutable -> std::optional<std::string> {
             while (slot < Counts()) {
-                std::string key = engine::Prefs::GetString(INDEX_HOLDER_KEY(slot++), {});
-                if (engine::Prefs::GetInt(KEY_HOLDER_INDEX(key), 0) >= 0) return key;
+                // A slot that is missing or holds no key (a damaged store) names nothing.
+                const engine::PrefValue* held = engine::Prefs::Find(INDEX_HOLDER_KEY(slot++));
+                const std::string* key = held ? std::get_if<std::string>(held) : nullptr;
+                if (key && engine::Prefs::GetInt(KEY_HOLDER_INDEX(*key), 0) >= 0) return *key;
             }
             return std::nullopt;
         });

@@ -51,6 +51,13 @@ TEST_P(DamagedKeyCountTest, IsReportedAndRecountedFromTheSlots) {
     EXPECT_EQ(saving.Load<int32_t>("levelIndex", 0), 3);
 }
 
+TEST_F(PreferencesSavingTypeTest, ASlotMissingFromTheStoreIsSkipped) {
+    saving.Save<int32_t>("a", 1);
+    saving.Save<int32_t>("b", 2);
+    engine::Prefs::DeleteKey("ss.0");
+    EXPECT_EQ(saving.GetAllKeys().ToVector(), (std::vector<std::string>{"b"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Counts, DamagedKeyCountTest,
                          ::testing::Values(std::numeric_limits<int32_t>::max(), -1, 1000));
 
