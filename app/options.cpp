@@ -60,7 +60,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     auto* frames = cli.add_option("--frames", typed.frames, "Stop after N frames (exit code 0)")
                        ->type_name("N");
     auto* seconds = cli.add_option("--seconds", typed.seconds,
-                                   "Stop after S seconds of game time (exit code 0)")
+                                   "Stop after S seconds of running time (exit code 0)")
                         ->type_name("S");
     cli.add_option("--dt", typed.dt,
                    "Length of a headless frame in seconds,\n0.0001 to 1 (default 1/60)")
