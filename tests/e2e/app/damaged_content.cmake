@@ -1,6 +1,6 @@
 # Copies SOURCE (the content folder) to WORK, writes TEXT over FILE in the copy, runs GAME
-# headless on the copy for a few frames (past the terms-of-use consent, as a returning player)
-# and checks the exit code EXPECT_CODE and that the output matches EXPECT.
+# headless on the copy for a few frames and checks the exit code EXPECT_CODE and that the output
+# matches EXPECT.
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${SOURCE}/ DESTINATION ${WORK}/content)
 file(WRITE ${WORK}/content/${FILE} "${TEXT}")
