@@ -23,7 +23,7 @@ class UnitSceneTest : public FlowTest {
 protected:
     void SetUp() override {
         RegisterUnitCommands();
-        ASSERT_TRUE(engine::SceneManager::Get().LoadScene(0));
+        ASSERT_TRUE(engine::SceneManager::Get().LoadScene("Project")); // past the loader's consent
         ASSERT_TRUE(RunUntil([] {
             auto* context = GameContext::Instance();
             return context && !context->GetLevelsManager()->CurrentSceneName().empty() &&
