@@ -1,8 +1,10 @@
 #include "game/camera/camera_anchor.h"
 
+#include "game/camera/camera_holder.h"
 #include "game/camera/camera_manager.h"
 #include "game/camera/camera_state_switcher.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,36 +21,51 @@ engine::Mat4 Placement(const engine::Vec3& position, const engine::Quat& rotatio
     return glm::translate(engine::Mat4(1), position) * glm::mat4_cast(rotation);
 }
 
-// The rig's view the content is authored against: where it stood when it started.
-bool StartingPlacement(const CameraManager& manager, engine::Mat4& out) {
-    const CameraStateSwitcher* switcher = manager.States();
-    if (!switcher || !switcher->HasInitialState()) return false;
-    const auto& start = switcher->InitialState();
-    out = Placement(start.position, start.rotation);
-    return true;
+engine::Mat4 Placement(const engine::Transform& t) { return Placement(t.Position(), t.Rotation()); }
+
+engine::Transform* View(const CameraManager& manager) {
+    const CameraHolder* holder = manager.Holder();
+    return holder ? holder->View() : nullptr;
 }
 
 } // namespace
 
+void CameraAnchor::OnEnable() {
+    _hook = gameObject().GetWorld().AddHook(
+        engine::Phase::Pointer, [this] { Place(); }, PLACE_ORDER);
+}
+
+void CameraAnchor::OnDisable() {
+    gameObject().GetWorld().RemoveHook(_hook);
+    _hook = 0;
+}
+
+void CameraAnchor::LateUpdate() { Place(); }
+
+// The view the content is authored against: the rig where it stood when it started, with the
+// view at rest below it.
 bool CameraAnchor::Anchor() {
     CameraManager* manager = CameraManager::Instance();
-    engine::Mat4 rigStart;
-    if (!manager || !StartingPlacement(*manager, rigStart)) return false;
-    const engine::Transform& t = transform();
-    _fromRig = glm::inverse(rigStart) * Placement(t.Position(), t.Rotation());
+    const CameraStateSwitcher* switcher = manager ? manager->States() : nullptr;
+    const CameraHolder* holder = manager ? manager->Holder() : nullptr;
+    if (!switcher || !holder || !switcher->HasInitialState() || !holder->View()) return false;
+    const auto& start = switcher->InitialState();
+    const engine::Mat4 viewStart =
+        Placement(start.position, start.rotation) * holder->ViewFromRig();
+    _fromView = glm::inverse(viewStart) * Placement(transform());
     return true;
 }
 
-void CameraAnchor::LateUpdate() {
+void CameraAnchor::Place() {
     if (!_anchored && !(_anchored = Anchor())) return;
     CameraManager* manager = CameraManager::Instance();
-    if (!manager) return;
-    const engine::Transform& rig = manager->transform();
-    // Nothing to do while the rig stands still (a write would wake the board's colliders).
-    if (rig.Version() == _rigVersion && _placedOnce) return;
-    _rigVersion = rig.Version();
+    engine::Transform* view = manager ? View(*manager) : nullptr;
+    if (!view) return;
+    // Nothing to do while the view stands still (a write would wake the board's colliders).
+    if (_placedOnce && view->Version() == _viewVersion) return;
+    _viewVersion = view->Version();
     _placedOnce = true;
-    const engine::Mat4 world = Placement(rig.Position(), rig.Rotation()) * _fromRig;
+    const engine::Mat4 world = Placement(*view) * _fromView;
     transform().SetPositionAndRotation(engine::Vec3(world[3]),
                                        glm::quat_cast(engine::Mat4(glm::mat3(world))));
 }

@@ -1,11 +1,11 @@
 #include "game/camera/player_death_camera_shake.h"
 
+#include "game/base/level_loop_events.h"
 #include "game/camera/camera_animator.h"
 #include "game/camera/camera_events.h"
 #include "game/camera/camera_manager.h"
 #include "game/camera/virtual_camera_noise.h"
 #include "game/events/event_manager.h"
-#include "game/flow/level_loop_events.h"
 
 #include "engine/core/time.h"
 

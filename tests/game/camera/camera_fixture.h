@@ -14,6 +14,7 @@
 #include "game/events/event_manager.h"
 
 #include "engine/assets/assets.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_file.h"
@@ -29,10 +30,12 @@ namespace game::test {
 
 class CameraRigTest : public ::testing::Test {
 protected:
+    CameraRigTest() { engine::ResetStaticState(); }
+    ~CameraRigTest() override { engine::ResetStaticState(); }
+
     // The rig stands at (0, 10, -10); the target at the origin.
     void BuildRig(const std::string& states, const char* mode = "Transform",
                   const std::string& extraObjects = "") {
-        EventManager::ResetForTests();
         std::string error;
         const std::string text = fmt::format(R"({{"objects": [
           {{"name": "Rig", "position": [0, 10, -10],

@@ -1,9 +1,9 @@
 #include "camera_fixture.h"
 
+#include "game/base/level_loop_events.h"
 #include "game/camera/camera_anchor.h"
 #include "game/camera/camera_events.h"
 #include "game/camera/camera_target_finder.h"
-#include "game/flow/level_loop_events.h"
 
 #include "engine/anim/animator.h"
 
@@ -347,6 +347,12 @@ TEST_F(CameraRigTest, AnchoredObjectKeepsItsPlaceInTheRigsView) {
     EXPECT_GT(glm::length(board.Position() - Vec3(0, 0, -5)), 5.f);
     EXPECT_THAT(rig->InverseTransformPoint(board.Position()), NearVec(seen, 1e-4f));
     EXPECT_LT(engine::math::Angle(board.Rotation(), rig->Rotation()), 0.01f);
+    // A camera animation moves the pivot below the rig; the board goes with it.
+    engine::Transform* pivot = rig->Find("Pivot");
+    manager->Animator()->Play("LevelIntro");
+    world.RunSeconds(0.4);
+    ASSERT_GT(glm::length(pivot->LocalPosition()), 0.1f);
+    EXPECT_THAT(pivot->InverseTransformPoint(board.Position()), NearVec(seen, 1e-4f));
 }
 
 TEST_F(CameraRigTest, FinderBindsTheTaggedObjectAndStartsTheViewAgain) {
