@@ -120,13 +120,12 @@ TEST_F(LoadedLevel, TheDropTargetIsMarkedWhileAWeaponIsCarried) {
         int from;
         std::string to;
         const char* mark;
-        engine::Vec3 at;
+        const engine::Transform* target; // read when compared: the board moves with the camera
     };
     const Case cases[] = {
-        {a, std::to_string(free), "MoveMark", board->Grid()->Grid()->GetTile(free)->Pos()},
-        {free, "left", "SlotMark",
-         board->GetSlot(WeaponPlacement::LeftHand)->transform().Position()},
-        {third, std::to_string(b), "MergeMark", board->Grid()->Grid()->GetTile(b)->Pos()},
+        {a, std::to_string(free), "MoveMark", &board->Grid()->Grid()->GetTile(free)->transform()},
+        {free, "left", "SlotMark", &board->GetSlot(WeaponPlacement::LeftHand)->transform()},
+        {third, std::to_string(b), "MergeMark", &board->Grid()->Grid()->GetTile(b)->transform()},
     };
     const char* marks[] = {"MoveMark", "MergeMark", "SlotMark"};
     auto mark = [&](const char* name) {
@@ -139,17 +138,18 @@ TEST_F(LoadedLevel, TheDropTargetIsMarkedWhileAWeaponIsCarried) {
         ASSERT_TRUE(Run(fmt::format("board.drag {} {}", from, c.to)));
         // What the marks show in the last frame of the carry, when the pointer has arrived.
         std::map<std::string, bool> shown;
-        engine::Vec3 at(0);
+        engine::Vec3 at(0), targetAt(0);
         bool labelShown = true;
         world.Frame();
         for (int i = 0; i < 120 && carried && At(from) && At(from)->IsDragging(); ++i) {
             for (const char* name : marks) shown[name] = mark(name)->ActiveInHierarchy();
             at = mark(c.mark)->transform().Position();
+            targetAt = c.target->Position();
             labelShown = Label(*carried).ActiveInHierarchy();
             world.Frame();
         }
         for (const char* name : marks) EXPECT_EQ(shown[name], std::string(name) == c.mark) << name;
-        EXPECT_NEAR(glm::distance(at, c.at), 0, 1e-3f);
+        EXPECT_NEAR(glm::distance(at, targetAt), 0, 1e-3f);
         EXPECT_FALSE(labelShown);
         world.Frame();
         for (const char* name : marks) EXPECT_FALSE(mark(name)->ActiveInHierarchy()) << name;
