@@ -1,8 +1,7 @@
 // Cost of the game flow: start-up from the project scene to the first level's Level.Init on
 // the real content (headless, virtual clock, preferences in memory), a frame of the loaded
-// level (time and heap allocations), and a plain event raise.
+// level (time and heap allocations). Raises are measured in bench/events.
 #include "bench/common/allocation_counter.h"
-#include "game/events/event_manager.h"
 #include "game/flow/game_context.h"
 #include "game/flow/levels_manager.h"
 
@@ -71,18 +70,6 @@ void BM_LevelFrame(benchmark::State& state) {
     engine::ResetStaticState();
 }
 BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(6)->Unit(benchmark::kMicrosecond);
-
-// One raise of a plain event heard by 10 subscribers.
-void BM_PlainRaise(benchmark::State& state) {
-    engine::ResetStaticState();
-    int heard = 0;
-    for (int i = 0; i < 10; ++i) game::EventManager::Add("Win", [&heard] { ++heard; });
-    game::EventKey key("Win");
-    for (auto _ : state) game::EventManager::Invoke(key);
-    benchmark::DoNotOptimize(heard);
-    engine::ResetStaticState();
-}
-BENCHMARK(BM_PlainRaise);
 
 } // namespace
 

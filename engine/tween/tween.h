@@ -18,11 +18,11 @@
 // Tweens live in a pool of fixed slots that grows only when more run at once than ever before;
 // callbacks are stored inside the slot (InplaceFunction), so a warm runner never allocates.
 #pragma once
+#include "engine/core/inplace_function.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/tween/ease.h"
-#include "engine/tween/inplace_function.h"
 
 #include <cstdint>
 #include <memory>

@@ -23,8 +23,15 @@ private:
     std::shared_ptr<std::function<void()>> _disposeAction;
 };
 
+// Owns subscriptions: they end when it is destroyed, so a member disposal ends its owner's
+// subscriptions with the owner.
 class EventDisposal {
 public:
+    EventDisposal() = default;
+    EventDisposal(const EventDisposal&) = delete;
+    EventDisposal& operator=(const EventDisposal&) = delete;
+    ~EventDisposal() { Dispose(); }
+
     void Add(DisposeContainer container);
     // Disposes the handles in the order they were added, including handles added meanwhile.
     // The disposal is empty afterwards and can be reused.

@@ -25,8 +25,13 @@ class KeyedEvent : public EventBase {
 public:
     using Callback = engine::Delegate<void(A...)>;
 
+    // Also drops the key's callbacks bound to destroyed objects (never during its raise).
     void Add(const std::string& key, Callback callback) {
-        _lists[key].push_back(std::move(callback));
+        auto& list = _lists[key];
+        if (!list.Walking())
+            for (size_t i = list.Size(); i-- > 0;)
+                if (list[i].IsDead()) list.Erase(i);
+        list.PushBack(std::move(callback));
     }
 
     // Removes the first subscription under the key whose callback equals the given one.
@@ -34,9 +39,9 @@ public:
         auto it = _lists.find(key);
         if (it == _lists.end()) return;
         auto& list = it->second;
-        for (auto at = list.begin(); at != list.end(); ++at) {
-            if (*at == callback) {
-                list.erase(at);
+        for (size_t i = 0; i < list.Size(); ++i) {
+            if (list[i] == callback) {
+                list.Erase(i);
                 return;
             }
         }
@@ -44,21 +49,27 @@ public:
 
     // The length is read before every step: a callback added during the walk is called in
     // it, and removing one at or before the current position skips the one that followed.
-    // A key's list is never erased, so the reference survives nested raises.
+    // Callbacks are called where they are stored (their storage outlives the walk), and a
+    // key's list is never erased, so the reference survives nested raises.
     void Invoke(const std::string& key, A... args) {
         auto it = _lists.find(key);
         if (it == _lists.end()) return;
         auto& list = it->second;
-        for (size_t i = 0; i < list.size(); ++i) {
-            Callback callback = list[i]; // a copy: the list may grow during the call
+        typename engine::StableList<Callback>::Walk walk(list);
+        for (size_t i = 0; i < list.Size(); ++i) {
+            const Callback& callback = list[i];
             if (callback) callback(args...);
+            if (walk.ListGone()) return; // the tables were reset meanwhile
         }
     }
 
-    void Clear() { _lists.clear(); }
+    // Empties every list; the lists themselves stay, for a raise that may be running.
+    void Clear() {
+        for (auto& [key, list] : _lists) list.Clear();
+    }
 
 private:
-    std::unordered_map<std::string, std::vector<Callback>> _lists;
+    std::unordered_map<std::string, engine::StableList<Callback>> _lists;
 };
 
 using SingleEvent = KeyedEvent<>;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <vector>
 
 using namespace engine;
@@ -29,6 +31,18 @@ TEST(Delegate, LambdaEqualsOnlyItsCopies) {
     Delegate<void(int)> l2 = [](int) {};
     EXPECT_EQ(l1, copy);
     EXPECT_FALSE(l1 == l2);
+}
+
+TEST(Delegate, CaptureLargerThanTheInlineBufferIsKeptAndSharedByCopies) {
+    std::array<int, 32> big{};
+    big[31] = 7;
+    int seen = 0;
+    Delegate<void()> d = [big, &seen] { seen += big[31]; };
+    Delegate<void()> copy = d;
+    d();
+    copy();
+    EXPECT_EQ(seen, 14);
+    EXPECT_EQ(d, copy);
 }
 
 TEST(Signal, RaisesInOrderAndUnsubscribesByEquality) {
@@ -62,6 +76,39 @@ TEST(Signal, ChangesDuringARaiseApplyFromTheNextRaise) {
     s.Raise();
     EXPECT_EQ(calls.front(), 'a');
     EXPECT_EQ(calls.back(), 'c');
+}
+
+// Bound to an engine::Object, a delegate holds its life token: once the object is gone the
+// delegate does nothing, and a signal drops it.
+TEST(Signal, SkipsAndDropsHandlersOfDestroyedObjects) {
+    struct Target : Object {
+        void OnValue(int v) { *seen += v; }
+        int* seen;
+    };
+    int seen = 0;
+    auto target = std::make_unique<Target>();
+    target->seen = &seen;
+    auto bound = Delegate<void(int)>::Bind(target.get(), &Target::OnValue);
+    Signal<int> s;
+    s += bound;
+    s.Raise(2);
+    target.reset();
+    EXPECT_TRUE(bound.IsDead());
+    bound(5);
+    s.Raise(3);
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(s.Count(), 0u);
+}
+
+// A handler may destroy the signal it is called from (a button destroying its own object).
+TEST(Signal, HandlerMayDestroyTheSignalDuringItsRaise) {
+    auto s = std::make_unique<Signal<>>();
+    int after = 0;
+    *s += [&] { s.reset(); };
+    *s += [&] { ++after; };
+    s->Raise();
+    EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(after, 0);
 }
 
 } // namespace

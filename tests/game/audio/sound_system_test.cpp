@@ -159,7 +159,8 @@ TEST_F(SoundSystemTest, OneLoopPerNameUntilStopped) {
     SoundPlayer::PlayLoopFX("One");
     EXPECT_EQ(Sources().size(), 1u);
     EXPECT_TRUE(Latest()->Loop());
-    SoundFx* first = system.GetLoop("One");
+    // A Ref, not a pointer: the next loop may be allocated where the stopped one was.
+    engine::Ref<SoundFx> first(system.GetLoop("One"));
     world.RunSeconds(5);
     EXPECT_TRUE(Latest()->IsPlaying()); // loops are never timed out
     SoundPlayer::StopLoopFX("One");
@@ -167,8 +168,8 @@ TEST_F(SoundSystemTest, OneLoopPerNameUntilStopped) {
     world.Frame();
     EXPECT_TRUE(Sources().empty());
     SoundPlayer::PlayLoopFX("One");
-    EXPECT_NE(system.GetLoop("One"), nullptr);
-    EXPECT_NE(system.GetLoop("One"), first);
+    EXPECT_FALSE(first);                       // the stopped loop is gone...
+    EXPECT_NE(system.GetLoop("One"), nullptr); // ...and a new one plays
 }
 
 TEST_F(SoundSystemTest, SoundOffMeansNoSoundObjectsAndCallbacksAtOnce) {

@@ -2,8 +2,11 @@
 #include "game/events/event_manager.h"
 #include "game/meta/reward.h"
 
+#include "engine/core/object.h"
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -250,6 +253,29 @@ TEST_F(EventManagerTest, AddToCollectsSubscriptionsOfEveryChannel) {
     EventManager::Invoke("B");
     EventManager::Invoke<int>("A", 1);
     EXPECT_EQ(plain + typed, 0);
+}
+
+// A subscription ends with its owner, whether the owner disposes it or just goes away.
+TEST_F(EventManagerTest, SubscriptionsEndWithTheirOwner) {
+    struct Owner : engine::Object {
+        void OnWin() { ++*heard; }
+        int* heard;
+        EventDisposal disposal;
+    };
+    int disposed = 0, undisposed = 0;
+    auto withDisposal = std::make_unique<Owner>();
+    withDisposal->heard = &disposed;
+    EventManager::Add("Win", EventManager::Callback::Bind(withDisposal.get(), &Owner::OnWin))
+        .AddTo(withDisposal->disposal);
+    auto bare = std::make_unique<Owner>(); // bound without keeping the handle
+    bare->heard = &undisposed;
+    EventManager::Add("Win", EventManager::Callback::Bind(bare.get(), &Owner::OnWin));
+    EventManager::Invoke("Win");
+    withDisposal.reset();
+    bare.reset();
+    EventManager::Invoke("Win"); // neither is called: under ASan, no use after free
+    EXPECT_EQ(disposed, 1);
+    EXPECT_EQ(undisposed, 1);
 }
 
 TEST_F(EventManagerTest, HandleDisposedAfterResetDoesNothing) {

@@ -4,6 +4,7 @@
 #include "game/base/level_loop_events.h"
 #include "game/events/event_manager.h"
 #include "game/flow/game_context.h"
+#include "game/flow/game_states_manager.h"
 #include "game/flow/in_game_earned_currency.h"
 #include "game/flow/levels_manager.h"
 #include "game/flow/project_context.h"
@@ -56,6 +57,21 @@ protected:
     int losePopups = 0;
     EventDisposal disposal;
 };
+
+using GameStatesManagerTest = FlowTest;
+
+// A manager that subscribed but never awoke gets no OnDestroy: its subscriptions must still end
+// with it (under ASan a raise after its destruction was a use after free).
+TEST_F(GameStatesManagerTest, SubscriptionsOfAManagerThatNeverAwokeEndWithIt) {
+    engine::GameObject* object = world.CreateObject("States");
+    object->SetActive(false);
+    object->AddComponent<GameStatesManager>()->Init(nullptr, nullptr);
+    world.DestroyImmediate(object);
+    EventManager::Invoke(MainEnumEvent::Win);
+    EventManager::Invoke(MainEnumEvent::Restart);
+    world.RunFrames(2);
+    EXPECT_EQ(world.FindObject("States"), nullptr);
+}
 
 TEST_F(GameLoopTest, WinPopupIsRequestedAfterTheDelayOfGameTimeWithTheWinSound) {
     int onWin = 0;

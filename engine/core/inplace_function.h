@@ -1,5 +1,6 @@
-// A callable stored inside the object (no heap), so that pooled tweens keep their callbacks
-// without allocating. Too large a capture is a compile error rather than a hidden allocation.
+// A callable stored inside the object (no heap), so that pooled tweens and delegates keep their
+// callbacks without allocating. Too large a capture is a compile error rather than a hidden
+// allocation.
 #pragma once
 #include <cstddef>
 #include <functional>
