@@ -33,8 +33,9 @@ constexpr std::string_view kPlain[] = {"name",     "tag",   "layer",      "activ
 constexpr std::string_view kInstance[] = {"template", "base",      "name",     "tag",
                                           "layer",    "active",    "position", "rotation",
                                           "scale",    "overrides", "add"};
-constexpr std::string_view kPatch[] = {"name",     "tag",      "layer", "active",
-                                       "position", "rotation", "scale", "components"};
+constexpr std::string_view kPatch[] = {"name",   "tag",        "layer",
+                                       "active", "position",   "rotation",
+                                       "scale",  "components", "addComponents"};
 
 } // namespace
 
@@ -232,6 +233,14 @@ bool ObjectReader::ApplyPatch(const Json& patch, GameObject& target) {
         target.SetName(std::move(name));
     }
     if (!ReadPlacement(patch, target)) return false;
+    if (const Json* added = reflect::json::Member(patch, "addComponents")) {
+        auto scope = _ctx.Enter("addComponents");
+        if (!added->is_array()) return _ctx.Expected("an array of components", *added);
+        for (size_t i = 0; i < added->size(); ++i) {
+            auto item = _ctx.Enter(i);
+            if (!ReadComponent((*added)[i], target)) return false;
+        }
+    }
     const Json* components = reflect::json::Member(patch, "components");
     if (!components) return true;
     auto scope = _ctx.Enter("components");

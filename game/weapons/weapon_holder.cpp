@@ -121,13 +121,16 @@ engine::Task WeaponHolder::Shooting(Damageable* target) {
     engine::Ref<game::WeaponConfig> swingingConfig = _weaponConfig;
     engine::Ref<Damageable> aimed(target);
     engine::Ref<WeaponHolder> self(this);
-    co_await animator->PlayAttackAndWait(
-        _placement, config->AttackType, [self, swingingWeapon, hadVisual, swingingConfig, aimed] {
-            WeaponHolder* hand = self.Get();
-            if (!hand || (hadVisual && hand->WeaponVisual() != swingingWeapon.Get())) return;
-            if (hand->WeaponConfig() != swingingConfig.Get()) return;
-            hand->Fire(aimed.Get());
-        });
+    engine::Delegate<void()> onAttack = [self, swingingWeapon, hadVisual, swingingConfig, aimed] {
+        WeaponHolder* hand = self.Get();
+        if (!hand || (hadVisual && hand->WeaponVisual() != swingingWeapon.Get())) return;
+        if (hand->WeaponConfig() != swingingConfig.Get()) return;
+        hand->Fire(aimed.Get());
+    };
+    // Made before the co_await: GCC 12 destroys temporaries of a co_await expression twice.
+    engine::Task attack =
+        animator->PlayAttackAndWait(_placement, config->AttackType, std::move(onAttack));
+    co_await std::move(attack);
 }
 
 void WeaponHolder::Fire(Damageable* target) {

@@ -8,6 +8,8 @@
 #include "game/weapons/weapon_holder.h"
 #include "game/weapons/weapon_types_config.h"
 
+#include <fmt/format.h>
+
 namespace game {
 
 MA_REGISTER(WeaponsManager, engine::Behaviour)
@@ -23,6 +25,7 @@ void WeaponsManager::Init(Damageable::Team team) {
     _config.Reset(WeaponTypesConfig::InstanceOrNull());
     _team = team;
     _ownDamageable.Reset(GetComponentInParent<Damageable>());
+    FindAttackAnimator();
     // A second Init (a unit set up again) must not make each detection count twice.
     if (_bound) return;
     _bound = true;
@@ -64,13 +67,39 @@ bool WeaponsManager::HasEnemies() const {
 }
 
 IAttackAnimator* WeaponsManager::UnitAnimator() const {
-    return dynamic_cast<IAttackAnimator*>(_unitAnimator.Get());
+    return _attackAnimatorLife ? _attackAnimator : nullptr;
+}
+
+void WeaponsManager::FindAttackAnimator() {
+    _attackAnimator = nullptr;
+    _attackAnimatorLife.Reset();
+    engine::GameObject* owner = _unitAnimator ? _unitAnimator.Get() : &gameObject();
+    for (const auto& component : owner->Components()) {
+        if (auto* animator = dynamic_cast<IAttackAnimator*>(component.get())) {
+            _attackAnimator = animator;
+            _attackAnimatorLife.Reset(component.get());
+            return;
+        }
+    }
 }
 
 float WeaponsManager::GetAttackBoost(WeaponPlacement placement) const {
     const WeaponHolder* hand = GetWeaponHolder(placement);
     const WeaponConfig* config = hand ? hand->WeaponConfig() : nullptr;
     return config ? config->AttackSpeed : 0.f;
+}
+
+std::string WeaponsManager::DescribeHands() const {
+    auto describe = [this](WeaponPlacement placement) -> std::string {
+        const WeaponHolder* hand = GetWeaponHolder(placement);
+        const WeaponConfig* config = hand ? hand->WeaponConfig() : nullptr;
+        if (!config) return "empty";
+        const Weapon* weapon = hand->WeaponVisual();
+        return weapon ? fmt::format("{} {}", WeaponTypeName(config->Type), weapon->Level())
+                      : WeaponTypeName(config->Type);
+    };
+    return fmt::format("left {}, right {}", describe(WeaponPlacement::LeftHand),
+                       describe(WeaponPlacement::RightHand));
 }
 
 void WeaponsManager::TryAttack(WeaponHolder*) { EnemyDetected.Raise(); }

@@ -3,12 +3,14 @@
 // between attack rounds. Any hand's detection is raised again as the manager's EnemyDetected.
 #pragma once
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/signal.h"
 #include "engine/reflect/reflect.h"
 #include "game/damage/damageable.h"
 #include "game/weapons/i_weapons_manager.h"
 #include "game/weapons/weapon_placement.h"
 
+#include <string>
 #include <vector>
 
 namespace game {
@@ -39,15 +41,21 @@ public:
     // The unit's own damageable (on this object or above it), or null.
     Damageable* OwnDamageable() const { return _ownDamageable.Get(); }
     const std::vector<engine::Ref<WeaponHolder>>& Holders() const { return _weaponsHolder; }
+    // "left Axes 1, right Sword 2" ("empty" for a hand without a weapon), for the console.
+    std::string DescribeHands() const;
 
     // Raised when any hand detects an opposing unit.
     engine::Signal<> EnemyDetected;
 
 private:
+    void FindAttackAnimator();
+
     std::vector<engine::Ref<WeaponHolder>> _weaponsHolder;
     Damageable::Team _team = Damageable::Team::Player;
-    // Any behaviour that is an IAttackAnimator (the unit's animator controller).
-    engine::Ref<engine::Behaviour> _unitAnimator;
+    // An object whose components include an IAttackAnimator (the unit's animator controller).
+    engine::Ref<engine::GameObject> _unitAnimator;
+    IAttackAnimator* _attackAnimator = nullptr;
+    engine::Ref<engine::Object> _attackAnimatorLife;
     engine::Ref<game::AOEDamageDealer> _aoeDamageDealer;
     engine::Ref<game::MeleeDamageDealer> _meleeDamageDealer;
     engine::Ref<WeaponTypesConfig> _config;

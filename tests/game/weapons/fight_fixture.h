@@ -2,16 +2,13 @@
 // their triggers, the two damage dealers and a view cone), weapon assets made in code, a world
 // whose every frame is one physics step of 0.02 s.
 #pragma once
-#include "game/audio/sound_player.h"
 #include "game/damage/damageable.h"
-#include "game/events/event_manager.h"
-#include "game/meta/variable_tracker.h"
-#include "game/saving/saving_type.h"
 #include "game/weapons/weapon_config.h"
 #include "game/weapons/weapon_holder.h"
 #include "game/weapons/weapons_manager.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_file.h"
@@ -81,13 +78,7 @@ protected:
     }
     ~FightTest() override { ResetStatics(); }
 
-    static void ResetStatics() {
-        EventManager::ResetForTests();
-        SoundPlayer::ResetForTests();
-        PreferencesSavingType::ResetForTests();
-        VariableTracker::ResetForTests();
-        Damageable::ResetForTests();
-    }
+    static void ResetStatics() { engine::ResetStaticState(); }
 
     // Builds the objects (JSON object entries) as one scene and activates it.
     void Build(const std::vector<std::string>& objects) {
