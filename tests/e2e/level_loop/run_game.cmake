@@ -1,5 +1,5 @@
 # Runs the game headless with a console script and checks what it printed.
-#   cmake -DGAME=<binary> -DDATA_DIR=<dir> -DFRESH=ON|OFF -DEXEC=<script> -DEXPECT=<regex;regex...> -P run_game.cmake
+#   cmake -DGAME=<binary> -DDATA_DIR=<dir> -DFRESH=ON|OFF [-DSEED=<n>] -DEXEC=<script> -DEXPECT=<regex;regex...> -P run_game.cmake
 # FRESH starts from an empty data folder. Every EXPECT pattern must appear, in the given order,
 # the game must exit with 0 and no error line may be printed.
 if(FRESH)
@@ -10,8 +10,12 @@ endif()
 if(NOT CONSENT)
   set(EXEC "prefs.set LicenseAccept 1; ${EXEC}")
 endif()
+set(seed "")
+if(SEED)
+  set(seed --seed ${SEED})
+endif()
 execute_process(
-  COMMAND ${GAME} --headless --data-dir ${DATA_DIR} --exec "${EXEC}"
+  COMMAND ${GAME} --headless ${seed} --data-dir ${DATA_DIR} --exec "${EXEC}"
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code TIMEOUT 60)
 set(all "${out}${err}")
 if(NOT code EQUAL 0)

@@ -107,7 +107,7 @@ TEST_F(DeathTest, TheHealthBarHidesAtZeroAndShowsAgainOnlyWithAChange) {
     auto* bar = unit->GetComponentInChildren<FillProgressBar>();
     ASSERT_TRUE(bar && bar->Fill());
     damageable->DealDamage(15, Damageable::Team::Player, {});
-    EXPECT_FLOAT_EQ(bar->Fill()->FillAmount(), 0.75f);
+    EXPECT_FLOAT_EQ(bar->Fill()->FillAmount(), 1.f - 15.f / float(damageable->MAXHp()));
     damageable->SetHP(0);
     EXPECT_FALSE(bar->gameObject().ActiveSelf());
     damageable->ResetHP();
