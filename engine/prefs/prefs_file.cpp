@@ -299,6 +299,8 @@ PrefsFile::~PrefsFile() {
     sqlite3_close_v2(_db);
 }
 
+void PrefsFile::SetBusyWait(int milliseconds) { sqlite3_busy_timeout(_db, milliseconds); }
+
 bool PrefsFile::Exec(const char* sql) {
     return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }

@@ -46,6 +46,9 @@ public:
     bool Commit(bool clearAll, std::span<const PrefChange> changes, std::string& error);
 
     const std::filesystem::path& Path() const { return _path; }
+    // How long a commit may wait for another process to let go of the file (0, the default
+    // after opening: a frame never waits; the last commit at exit may).
+    void SetBusyWait(int milliseconds);
 
 private:
     struct Attempt;

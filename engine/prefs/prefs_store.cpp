@@ -21,7 +21,12 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInDirectory(const std::filesystem::p
     return Open(dataDir / FILE_NAME);
 }
 
-PrefsStore::~PrefsStore() { Commit(); }
+// The last commit is the one chance left for what is pending: it may wait a little for another
+// process holding the file, where a frame's commit would not.
+PrefsStore::~PrefsStore() {
+    if (_file && HasPendingChanges()) _file->SetBusyWait(EXIT_BUSY_WAIT_MS);
+    Commit();
+}
 
 std::filesystem::path PrefsStore::FilePath() const {
     return _file ? _file->Path() : std::filesystem::path();

@@ -19,6 +19,7 @@ class PrefsFile;
 class PrefsStore {
 public:
     static constexpr const char* FILE_NAME = "prefs.sqlite";
+    static constexpr int EXIT_BUSY_WAIT_MS = 2000; // closing waits this long for a busy file
 
     // A store in memory only (tests, and the fallback when no file can be used).
     PrefsStore();
@@ -27,7 +28,7 @@ public:
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
     // The store file FILE_NAME in `dataDir`.
     static std::unique_ptr<PrefsStore> OpenInDirectory(const std::filesystem::path& dataDir);
-    // Commits what is pending.
+    // Commits what is pending, waiting up to EXIT_BUSY_WAIT_MS for a file another process holds.
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -139,6 +141,21 @@ TEST_F(PrefsFileTest, AFileThatCannotBeOpenedIsLeftAsItIs) {
     EXPECT_TRUE(store->FilePath().empty());
     store->SetInt("in-memory", 1);
     EXPECT_EQ(store->GetInt("in-memory"), 1);
+}
+
+TEST_F(PrefsFileTest, ClosingWaitsForABusyFileSoTheLastChangesAreNotLost) {
+    auto store = PrefsStore::Open(file);
+    store->SetInt("levelIndex", 5);
+    test::RawDb other(file);
+    other.Exec("BEGIN IMMEDIATE");
+    EXPECT_FALSE(store->Commit()); // a frame does not wait
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other.Exec("COMMIT");
+    });
+    store.reset(); // closing does
+    release.join();
+    EXPECT_EQ(other.Count(), 1);
 }
 
 TEST_F(PrefsFileTest, AFileHeldByAnotherProcessAtStartIsLeftAsItIs) {
