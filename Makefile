@@ -1,7 +1,7 @@
 # Thin wrappers over the CMake presets.
 JOBS ?= $(shell nproc)
 
-.PHONY: play run test build-release build-debug bench deps clean
+.PHONY: play run test build-release build-debug bench plain-test fuzz ci deps clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -27,6 +27,25 @@ test: build-debug
 bench: deps
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench -j $(JOBS)
+
+# Every test again on an optimised build without sanitizers (it also builds the benchmarks), then
+# one short run of every benchmark: none may allocate per steady frame, step or raise.
+plain-test: deps
+	@cmake --preset plain >/dev/null
+	@cmake --build --preset plain -j $(JOBS)
+	cd build/plain && ctest --output-on-failure -j $(JOBS)
+	scripts/check-allocations.sh build/plain/bench
+
+# The fuzz targets, built with clang, each run for FUZZ_SECONDS from its seeds.
+FUZZ_SECONDS ?= 5
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	scripts/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
+
+# What CI runs: make test, make plain-test and make fuzz.
+ci:
+	.ci/run
 
 clean:
 	rm -rf build

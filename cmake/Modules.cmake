@@ -95,3 +95,31 @@ function(ma_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "MA_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content")
 endfunction()
+
+# ma_fuzz_target(NAME SOURCES file... LIBS target... [SEEDS dir])
+# A libFuzzer program, built by clang only (nothing with another compiler). CI runs every one for
+# a few seconds from its seeds (scripts/run-fuzzers.sh reads them from fuzz_targets.txt).
+function(ma_fuzz_target name)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "SEEDS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set_property(GLOBAL APPEND PROPERTY MA_FUZZ_LINES "$<TARGET_FILE:${name}> ${ARG_SEEDS}")
+  set_property(GLOBAL APPEND PROPERTY MA_FUZZ_TARGETS ${name})
+endfunction()
+
+# After every fuzz target is declared: the list CI reads and one target that builds them all.
+function(ma_fuzz_list)
+  get_property(targets GLOBAL PROPERTY MA_FUZZ_TARGETS)
+  get_property(lines GLOBAL PROPERTY MA_FUZZ_LINES)
+  list(JOIN lines "\n" content)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz_targets.txt CONTENT "${content}\n")
+  add_custom_target(fuzz_targets)
+  if(targets)
+    add_dependencies(fuzz_targets ${targets})
+  endif()
+endfunction()
