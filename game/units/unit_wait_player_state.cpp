@@ -1,8 +1,12 @@
 #include "game/units/unit_wait_player_state.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/sphere_collider.h"
+
 #include "game/units/unit_state_machine.h"
+#include <array>
 
 namespace game {
 
@@ -16,6 +20,7 @@ void UnitWaitPlayerState::Reflect(engine::reflect::TypeBuilder<UnitWaitPlayerSta
 
 void UnitWaitPlayerState::OnStateEnter() {
     _waiting = true;
+    _lookForHeroInside = true;
     if (auto* sphere = _collider.Get()) {
         sphere->SetRadius(_triggerRadius);
         sphere->SetEnabled(true);
@@ -24,7 +29,23 @@ void UnitWaitPlayerState::OnStateEnter() {
 
 void UnitWaitPlayerState::OnStateExit() {
     _waiting = false;
+    _lookForHeroInside = false;
     if (auto* sphere = _collider.Get()) sphere->SetEnabled(false);
+}
+
+void UnitWaitPlayerState::FixedUpdate() {
+    if (!_waiting || !_lookForHeroInside) return;
+    _lookForHeroInside = false;
+    const engine::SphereCollider* sphere = _collider.Get();
+    if (!sphere) return;
+    std::array<engine::Collider*, 32> inside{};
+    const engine::Vec3 centre = sphere->transform().TransformPoint(sphere->Center());
+    const int count = engine::PhysicsWorld::Current().OverlapSphere(centre, _triggerRadius, inside);
+    for (int i = 0; i < count; ++i) {
+        if (inside[size_t(i)] == sphere) continue;
+        OnTriggerEnter(*inside[size_t(i)]);
+        if (!_waiting) return;
+    }
 }
 
 void UnitWaitPlayerState::OnTriggerEnter(engine::Collider& other) {

@@ -19,6 +19,9 @@ public:
     void OnStateEnter() override;
     void OnStateExit() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // A hero already inside the sphere when the waiting starts never "enters" it: the first
+    // physics step of the waiting looks for one.
+    void FixedUpdate() override;
 
 private:
     float _triggerRadius = 5;
@@ -26,6 +29,7 @@ private:
     // The colour in which tools draw the sphere.
     engine::Color _radiusColor{1, 0.92156863f, 0.015686275f, 1};
     bool _waiting = false;
+    bool _lookForHeroInside = false;
 };
 
 } // namespace game

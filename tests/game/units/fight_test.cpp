@@ -102,6 +102,13 @@ TEST_F(FightTest, AnEnemyWaitsForTheHeroToComeNearThenChasesAndAttacks) {
     EXPECT_LT(glm::distance(grunt->transform().Position(), Hero()->transform().Position()), 3.f);
 }
 
+TEST_F(FightTest, AnEnemyWithTheHeroInsideItsSphereFromTheStartStopsWaiting) {
+    Load({Enemy("Grunt", 0, 4)});
+    game::Enemy* grunt = Find("Grunt");
+    world.RunSeconds(0.2);
+    EXPECT_NE(grunt->StateMachine()->CurrentStateValue(), States::WaitPlayer);
+}
+
 TEST_F(FightTest, AnEnemyKilledMidAttackFallsIdleAndHitsNoMore) {
     Load({Enemy("Grunt", 0, 9)});
     game::Enemy* grunt = Find("Grunt");
