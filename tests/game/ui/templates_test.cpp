@@ -1,0 +1,78 @@
+// Every popup template of the content opens on the game screen and every button on it can be
+// pressed as a finger would (what ui.click and ui.list need); the pause popup stops the game.
+#include "ui_fixture.h"
+
+#include "game/base/level_loop_events.h"
+#include "game/events/event_manager.h"
+#include "game/ui/pause_popup.h"
+#include "game/ui/popups_config.h"
+
+#include "engine/core/time.h"
+#include "engine/render/screen.h"
+#include "engine/ui/ui_inspect.h"
+
+namespace game::test {
+namespace {
+
+class TemplatesTest : public ScreenTest {
+protected:
+    TemplatesTest() { engine::Screen::SetHeadlessSize(engine::Vec2(540, 960)); }
+    ~TemplatesTest() override { engine::Screen::SetHeadlessSize(engine::Screen::REFERENCE_SIZE); }
+};
+
+TEST_F(TemplatesTest, EveryPopupOpensWithEveryButtonReachable) {
+    PopupsConfig* config = PopupsConfig::Instance();
+    ASSERT_TRUE(config);
+    ASSERT_FALSE(config->popups.empty());
+    for (const auto& templ : config->popups) {
+        ASSERT_TRUE(templ && templ->Root()) << "a listed template is missing";
+        std::string name = templ->Root()->Name();
+        SCOPED_TRACE(name);
+        screen->OpenPopup<Popup>(name, {}, {}, true);
+        Settle();
+        ASSERT_EQ(Popups(), 1u);
+        EXPECT_EQ(screen->CurrentPopupsP().back()->gameObject().Name(), name);
+        std::string prefix = "Screen/Popups/" + name + "/";
+        int buttons = 0;
+        for (const auto& e : engine::ui::ListInteractive(world)) {
+            if (e.path.rfind(prefix, 0) != 0) continue;
+            ++buttons;
+            EXPECT_TRUE(e.interactable) << e.path;
+            EXPECT_EQ(e.coveredBy, "") << e.path;
+            EXPECT_TRUE(engine::ui::CheckClick(world, e.path).clickable) << e.path;
+        }
+        if (name != "TutorialPopup") EXPECT_GT(buttons, 0) << "a popup with no button";
+        screen->CloseCurrentFast();
+        Settle();
+        engine::Time::SetTimeScale(1);
+    }
+}
+
+TEST_F(TemplatesTest, ThePauseButtonStopsTheGameUntilResumeOrRestart) {
+    ASSERT_TRUE(LoadSceneText(
+        "Pause", R"({"objects": [{"name": "P", "components": [{"$type": "GamePause"}]}]})"));
+    screen->Pause();
+    Settle();
+    EXPECT_EQ(engine::Time::TimeScale(), 0.f);
+    auto* pause = Top<PausePopup>();
+    ASSERT_TRUE(pause);
+    pause->Resume();
+    pause->Resume(); // a second tap does not pause again
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+    Settle();
+    EXPECT_EQ(Popups(), 0u);
+
+    screen->Pause();
+    Settle();
+    int restarts = 0;
+    EventDisposal disposal;
+    EventManager::Add(MainEnumEvent::Restart, EventManager::Callback([&restarts] { ++restarts; }))
+        .AddTo(disposal);
+    Top<PausePopup>()->Home();
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f) << "a level never loads paused";
+    disposal.Dispose();
+}
+
+} // namespace
+} // namespace game::test
