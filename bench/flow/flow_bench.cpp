@@ -31,7 +31,7 @@ void BM_StartupToFirstLevel(benchmark::State& state) {
         engine::ResetStaticState();
         engine::ScopedPrefs prefs;
         engine::World world;
-        engine::SceneManager::Get().LoadScene(0);
+        engine::SceneManager::Get().LoadScene("Project");
         frames = 0;
         while (!LevelStarted() && frames < 1000) {
             world.Frame();
@@ -53,7 +53,7 @@ void BM_LevelFrame(benchmark::State& state) {
     engine::ScopedPrefs prefs;
     engine::World world;
     engine::Console::AttachTo(world);
-    engine::SceneManager::Get().LoadScene(0);
+    engine::SceneManager::Get().LoadScene("Project");
     for (int i = 0; i < 1000 && !LevelStarted(); ++i) world.Frame();
     world.RunFrames(120);
     for (int64_t i = 0; i < state.range(0); ++i)
