@@ -1,9 +1,12 @@
 #include "game/camera/camera_target_finder.h"
 
 #include "game/camera/camera_animator.h"
+#include "game/camera/camera_events.h"
 #include "game/camera/camera_manager.h"
 #include "game/camera/camera_state.h"
 #include "game/camera/camera_state_switcher.h"
+#include "game/damage/damageable.h"
+#include "game/events/event_manager.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -54,6 +57,7 @@ engine::GameObject* CameraTargetFinder::FindTagged() const {
 
 void CameraTargetFinder::Bind(CameraManager& manager, engine::GameObject& target) {
     manager.SetTarget(&target.transform());
+    WatchDeathOf(target);
     CameraStateSwitcher* switcher = manager.States();
     if (!switcher) return;
     for (const auto& state : switcher->States())
@@ -63,5 +67,26 @@ void CameraTargetFinder::Bind(CameraManager& manager, engine::GameObject& target
     if (CameraAnimator* animator = manager.Animator(); animator && !_introAnimation.empty())
         animator->PlayAnimation(_introAnimation);
 }
+
+} // namespace game
+
+namespace game {
+
+void CameraTargetFinder::WatchDeathOf(engine::GameObject& target) {
+    using Handler = engine::Signal<>::Handler;
+    if (Damageable* old = _watched.Get())
+        old->OnDeath.Unsubscribe(Handler::Bind(this, &CameraTargetFinder::OnTargetDied));
+    _watched = target.GetComponent<Damageable>();
+    if (Damageable* damageable = _watched.Get())
+        damageable->OnDeath.Subscribe(Handler::Bind(this, &CameraTargetFinder::OnTargetDied));
+}
+
+void CameraTargetFinder::OnDestroy() {
+    if (Damageable* damageable = _watched.Get())
+        damageable->OnDeath.Unsubscribe(
+            engine::Signal<>::Handler::Bind(this, &CameraTargetFinder::OnTargetDied));
+}
+
+void CameraTargetFinder::OnTargetDied() { EventManager::Invoke(CameraEM::StartShake); }
 
 } // namespace game

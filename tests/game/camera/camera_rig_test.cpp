@@ -4,6 +4,7 @@
 #include "game/camera/camera_anchor.h"
 #include "game/camera/camera_events.h"
 #include "game/camera/camera_target_finder.h"
+#include "game/damage/damageable.h"
 
 #include "engine/anim/animator.h"
 
@@ -376,6 +377,18 @@ TEST_F(CameraRigTest, FinderBindsTheTaggedObjectAndStartsTheViewAgain) {
     auto* follow = dynamic_cast<FollowCameraState*>(switcher->State());
     EXPECT_EQ(follow->lookAtTarget.Get(), &hero->transform());
     EXPECT_TRUE(manager->Animator()->IsPlaying());
+}
+
+TEST_F(CameraRigTest, TheTargetsDeathShakesTheCamera) {
+    AddState("Follow", 0.3f, 1, 60, Vec3(0, 10, -10));
+    BuildRig(Refs({"Follow"}), "Transform", R"(,
+      {"name": "Finder", "components": [{"$type": "CameraTargetFinder"}]},
+      {"name": "Hero", "tag": "Player", "components": [{"$type": "Damageable"}]})");
+    world.Frame();
+    auto* shake = camera->GetComponent<PlayerDeathCameraShake>();
+    EXPECT_FALSE(shake->IsShaking());
+    world.FindObject("Hero")->GetComponent<Damageable>()->ForceKill();
+    EXPECT_TRUE(shake->IsShaking());
 }
 
 } // namespace
