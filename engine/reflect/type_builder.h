@@ -149,6 +149,13 @@ public:
         return *this;
     }
 
+    // A record describing the type for tools, read back with TypeInfo::FindAttribute<A>().
+    template <class A>
+    TypeBuilder& Attribute(A attribute) {
+        _info.AddAttribute(std::move(attribute));
+        return *this;
+    }
+
     // A member function taking nothing or one bool/int/float/string/object-pointer argument
     // (its result, if any, is dropped).
     template <class R, class C>

@@ -6,6 +6,7 @@
 #include "engine/reflect/context.h"
 #include "engine/reflect/json.h"
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -96,6 +97,16 @@ public:
     FieldInfo& LastOwnField() { return _ownFields.back(); }
     void AddMethod(MethodInfo method) { _ownMethods.push_back(std::move(method)); }
 
+    // Attributes: plain records that tools read off a type (TypeBuilder::Attribute); the type's
+    // own only, not its bases'. Nothing in the engine acts on them.
+    void AddAttribute(std::any attribute) { _attributes.push_back(std::move(attribute)); }
+    template <class A>
+    const A* FindAttribute() const {
+        for (const std::any& attribute : _attributes)
+            if (const A* a = std::any_cast<A>(&attribute)) return a;
+        return nullptr;
+    }
+
 private:
     void Flatten() const;
 
@@ -109,6 +120,7 @@ private:
     bool _registered = false;
     std::vector<FieldInfo> _ownFields;
     std::vector<MethodInfo> _ownMethods;
+    std::vector<std::any> _attributes;
     // Built on first use, after every static registration ran.
     mutable bool _flat = false;
     mutable std::vector<FieldInfo> _fields;

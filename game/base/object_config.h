@@ -9,10 +9,19 @@
 #include "engine/reflect/reflect.h"
 
 #include <stdexcept>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
 namespace game {
+
+// A name for a configuration type, for content tools that list configurations under another
+// name than the type's: registered with the type (t.Attribute(CustomConfigNameAttribute{"X"}))
+// and read with Registry::Get<T>().FindAttribute<CustomConfigNameAttribute>(). The look-up
+// below always uses the type's own name, whatever this says.
+struct CustomConfigNameAttribute {
+    std::string Name;
+};
 
 // A configuration asset that is missing, or a resource of that name that is not one.
 class ConfigLookupError : public std::runtime_error {

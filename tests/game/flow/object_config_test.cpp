@@ -17,6 +17,15 @@ void AbsentTestConfig::Reflect(engine::reflect::TypeBuilder<AbsentTestConfig>& t
     t.Field("Value", &AbsentTestConfig::Value);
 }
 
+// A configuration listed for tools under another name; its look-up keeps the type's own name.
+class RenamedTestConfig final : public ObjectConfig<RenamedTestConfig> {
+    MA_TYPE(RenamedTestConfig)
+};
+MA_REGISTER(RenamedTestConfig, ObjectConfigBase)
+void RenamedTestConfig::Reflect(engine::reflect::TypeBuilder<RenamedTestConfig>& t) {
+    t.Attribute(CustomConfigNameAttribute{"Tuning"});
+}
+
 namespace test {
 namespace {
 
@@ -50,6 +59,20 @@ TEST_F(ObjectConfigTest, MissingConfigurationFailsWithTheFixedMessageAndIsLooked
     EXPECT_EQ(AbsentTestConfig::Instance()->Value, 7);
 }
 
+TEST_F(ObjectConfigTest, ACustomConfigNameIsForToolsAndTheLookUpIgnoresIt) {
+    const auto* attribute = engine::reflect::Registry::Get<RenamedTestConfig>()
+                                .FindAttribute<CustomConfigNameAttribute>();
+    ASSERT_TRUE(attribute);
+    EXPECT_EQ(attribute->Name, "Tuning");
+    EXPECT_FALSE(engine::reflect::Registry::Get<AbsentTestConfig>()
+                     .FindAttribute<CustomConfigNameAttribute>());
+    Cache().Add("Resources/Configs/Tuning.json", std::make_shared<RenamedTestConfig>());
+    EXPECT_EQ(RenamedTestConfig::InstanceOrNull(), nullptr);
+    auto config = std::make_shared<RenamedTestConfig>();
+    Cache().Add("Resources/Configs/RenamedTestConfig.json", config);
+    EXPECT_EQ(RenamedTestConfig::Instance(), config.get());
+}
+
 TEST_F(ObjectConfigTest, InstanceOrNullLogsTheFailureAndGivesNull) {
     engine::LogCapture log;
     EXPECT_EQ(AbsentTestConfig::InstanceOrNull(), nullptr);
@@ -72,6 +95,7 @@ TEST_F(ObjectConfigTest, AResourceThatIsNoConfigurationIsAnError) {
 
 TEST_F(ObjectConfigTest, AllConfigurationsAreListedByTypeName) {
     Cache().Add("Resources/Configs/AbsentTestConfig.json", std::make_shared<AbsentTestConfig>());
+    Cache().Add("Resources/Configs/RenamedTestConfig.json", std::make_shared<RenamedTestConfig>());
     std::vector<std::string> names;
     for (ObjectConfigBase* config : ObjectConfigBase::GetAllConfigs())
         names.push_back(config->Name());
