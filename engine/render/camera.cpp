@@ -5,11 +5,15 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 MA_REGISTER(Camera, Behaviour)
 void Camera::Reflect(reflect::TypeBuilder<Camera>& t) {
     t.Field("fieldOfView", &Camera::_fieldOfView)
+        .Field("minHorizontalFieldOfView", &Camera::_minHorizontalFieldOfView)
         .Field("nearClipPlane", &Camera::_nearClipPlane)
         .Field("farClipPlane", &Camera::_farClipPlane)
         .Field("backgroundColor", &Camera::_backgroundColor);
@@ -34,10 +38,20 @@ Mat4 Camera::ViewMatrix() const {
     return glm::lookAtLH(eye, eye + t.Forward(), t.Up());
 }
 
+float Camera::EffectiveFieldOfView(float aspect) const {
+    float fov = _fieldOfView;
+    if (_minHorizontalFieldOfView > 0 && aspect > 0) {
+        const float halfWidth =
+            std::tan(std::min(_minHorizontalFieldOfView, 179.f) * 0.5f * math::DEG2RAD);
+        fov = std::max(fov, 2.f * std::atan(halfWidth / aspect) * math::RAD2DEG);
+    }
+    return glm::clamp(fov, 0.01f, 179.f);
+}
+
 Mat4 Camera::ProjectionMatrix(float aspect) const {
     float nearPlane = std::max(_nearClipPlane, 1e-4f);
     float farPlane = std::max(_farClipPlane, nearPlane * 1.001f);
-    float fov = glm::clamp(_fieldOfView, 0.01f, 179.f);
+    float fov = EffectiveFieldOfView(aspect);
     return glm::perspectiveLH_NO(fov * math::DEG2RAD, aspect, nearPlane, farPlane);
 }
 

@@ -21,6 +21,12 @@ class Camera final : public Behaviour {
 
     float FieldOfView() const { return _fieldOfView; } // vertical, degrees
     void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
+    // The narrowest horizontal view kept on screens narrower than that (0: none). The vertical
+    // field of view then widens, so what is authored to fit the width fits every portrait phone.
+    float MinHorizontalFieldOfView() const { return _minHorizontalFieldOfView; }
+    void SetMinHorizontalFieldOfView(float degrees) { _minHorizontalFieldOfView = degrees; }
+    // The vertical field of view drawn at `aspect` (width / height), in degrees.
+    float EffectiveFieldOfView(float aspect) const;
     float NearClipPlane() const { return _nearClipPlane; }
     void SetNearClipPlane(float d) { _nearClipPlane = d; }
     float FarClipPlane() const { return _farClipPlane; }
@@ -46,6 +52,7 @@ class Camera final : public Behaviour {
 
 private:
     float _fieldOfView = 60.f;
+    float _minHorizontalFieldOfView = 0.f;
     float _nearClipPlane = 0.3f;
     float _farClipPlane = 1000.f;
     Color _backgroundColor{0.19f, 0.30f, 0.47f, 1.f};

@@ -51,6 +51,34 @@ TEST_F(CameraTest, FieldOfViewEdgesMeetTheScreenEdgesAtEveryAspect) {
     }
 }
 
+// A floor on the horizontal view: narrower screens see at least that width (the vertical view
+// grows); screens wide enough keep the authored vertical view.
+TEST_F(CameraTest, NarrowScreensKeepTheMinimumHorizontalFieldOfView) {
+    struct Case {
+        Vec2 size;
+        bool widened;
+    };
+    for (Case c : {Case{{1080, 2340}, true}, Case{{1080, 1920}, true}, Case{{1440, 1920}, false}}) {
+        SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.y);
+        Screen::SetHeadlessSize(c.size);
+        Camera* camera = AddCamera({0, 0, 0}, {0, 0, 1});
+        camera->SetFieldOfView(55);
+        camera->SetMinHorizontalFieldOfView(36);
+        const float halfWidth = std::tan(18 * math::DEG2RAD) * 10.f;
+        const float halfHeight = std::tan(27.5f * math::DEG2RAD) * 10.f;
+        const Vec3 right = camera->WorldToScreenPoint({halfWidth, 0, 10});
+        const Vec3 top = camera->WorldToScreenPoint({0, halfHeight, 10});
+        if (c.widened) {
+            EXPECT_NEAR(right.x, c.size.x, 0.05f); // the minimum width meets the screen's edge
+            EXPECT_LT(top.y, c.size.y);            // and more than the authored height shows
+        } else {
+            EXPECT_LT(right.x, c.size.x);
+            EXPECT_NEAR(top.y, c.size.y, 0.05f);
+        }
+        world.DestroyImmediate(&camera->gameObject());
+    }
+}
+
 TEST_F(CameraTest, ScreenRaysRoundTripThroughWorldToScreen) {
     Camera* camera = AddCamera({3, 8, -6}, {0, 0, 2});
     camera->SetFieldOfView(50);

@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_service.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene_manager.h"
 #include "game/base/object_config.h"
 #include "game/units/level.h"
@@ -212,6 +213,36 @@ TEST_F(LoadedLevel, AReceivedWeaponFliesToItsTile) {
     EXPECT_NE(w->transform().Parent(), &occupied[0]->transform());
     world.RunSeconds(3);
     EXPECT_EQ(w->transform().Parent(), &occupied[0]->transform());
+}
+
+// The flight from where an enemy fell to the board never leaves the screen, from any point
+// of the arena a weapon can come from (the corners of the drop area included).
+TEST_F(LoadedLevel, AReceivedWeaponStaysOnScreenAllTheWay) {
+    engine::Camera* camera = engine::Camera::Main(world);
+    ASSERT_NE(camera, nullptr);
+    const engine::Vec2 screen = engine::Screen::Size();
+    for (engine::Vec3 from : {engine::Vec3(-3, 0.5f, 14), engine::Vec3(3, 0.5f, 14),
+                              engine::Vec3(-3, 0.5f, 8), engine::Vec3(3, 0.5f, 8)}) {
+        SCOPED_TRACE(fmt::format("from {},{}", from.x, from.z));
+        Weapon* w =
+            config->SpawnWeapon(config->GetWeaponConfig(WeaponType::Sword, 5), &board->transform());
+        w->transform().SetPosition(board->transform().TransformPoint(from));
+        board->ReceiveWeapon(w);
+        engine::Ref<Weapon> flying(w);
+        float highest = 0;
+        for (int i = 0; i < 120 && flying && flying->transform().Parent() == &board->transform();
+             ++i) {
+            const engine::Vec3 top = camera->WorldToScreenPoint(flying->transform().Position() +
+                                                                engine::Vec3(0, 0.6f, 0));
+            highest = std::max(highest, top.y / screen.y);
+            EXPECT_GT(top.x, 0);
+            EXPECT_LT(top.x, screen.x);
+            world.Frame();
+        }
+        EXPECT_LT(highest, 0.95f) << "the top of the screen";
+        ASSERT_TRUE(flying);
+        EXPECT_NE(flying->transform().Parent(), &board->transform()) << "it landed";
+    }
 }
 
 TEST_F(LoadedLevel, TheLevelPutsItsStartingWeaponsInTheHandSlots) {
