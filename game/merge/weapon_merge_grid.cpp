@@ -4,6 +4,7 @@
 #include "game/merge/merge_tile.h"
 #include "game/merge/particle_manager.h"
 #include "game/merge/weapon_merge_entity.h"
+#include "game/meta/variable_tracker.h"
 #include "game/weapons/weapon.h"
 #include "game/weapons/weapon_types_config.h"
 
@@ -41,6 +42,7 @@ void WeaponMergeGrid::UpdateEntity(MergeEntity& entity) {
     if (ParticleManager* particles = ParticleManager::Current())
         particles->Play(EffectType::MergeEffect, tile->Pos(), &tile->transform());
     RemoveMerged(merged->gameObject());
+    VariableTracker::AddValue(MergesMadeKey, 1);
 }
 
 } // namespace game

@@ -12,6 +12,8 @@ class WeaponTypesConfig;
 class WeaponMergeGrid : public MergeGrid {
 public:
     MA_TYPE(WeaponMergeGrid)
+    // The tracked variable every merge adds 1 to.
+    static constexpr const char* MergesMadeKey = "Merges Made";
 
     bool ReachMaxLevel(const MergeEntity& entity) const override;
     void UpdateEntity(MergeEntity& entity) override;

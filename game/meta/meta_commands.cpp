@@ -2,6 +2,7 @@
 
 #include "game/meta/daily_reward.h"
 #include "game/meta/price.h"
+#include "game/meta/quest_manager.h"
 #include "game/meta/shop_item.h"
 #include "game/meta/skins.h"
 
@@ -87,6 +88,20 @@ void ListShop() {
     }
 }
 
+std::string BuyShopItem(std::string name) {
+    if (name.find('/') != std::string::npos || name.find('.') != std::string::npos)
+        throw engine::CommandError("NAME is a shop item's name, as shop.list shows it");
+    if (!engine::Content::Exists("Resources/Shop/" + name + ".json"))
+        throw engine::CommandError("no shop item " + name + "; shop.list shows them");
+    ShopItem* item = engine::Resources::Load<ShopItem>("Shop/" + name);
+    if (!item) throw engine::CommandError("shop item " + name + " could not be loaded");
+    if (!item->CanBuy() || !ShopHandler::TryBuy(*item))
+        return fmt::format("{}: refused (locked, nothing left, or not enough to pay)", name);
+    return fmt::format("{}: bought, position {}", name,
+                       item->IsUpgradable ? item->CurrentUpgradeIndex()
+                                          : item->MultiplyProductIndex());
+}
+
 SkinsConfig& Skins() {
     SkinsConfig* config = SkinsConfig::InstanceOrNull();
     if (!config) throw engine::CommandError("no SkinsConfig");
@@ -120,11 +135,66 @@ std::string BuySkin(int index) {
     return fmt::format("skin {}: {}", index, wasOpen ? "selected" : "bought and selected");
 }
 
+QuestsConfig& Quests() {
+    QuestsConfig* config = QuestsConfig::InstanceOrNull();
+    if (!config) throw engine::CommandError("no QuestsConfig");
+    return *config;
+}
+
+struct Section {
+    const char* name;
+    const char* timerKey;
+    const QuestsConfig::QuestsTypeInfo& info;
+};
+
+std::vector<Section> Sections() {
+    QuestsConfig& config = Quests();
+    return {{"daily", QuestsPopupKeys::PREFS_KEY_DAILY, config.DailyQuests},
+            {"weekly", QuestsPopupKeys::PREFS_KEY_WEEKLY, config.WeeklyQuests}};
+}
+
+void ListQuests() {
+    auto& held = QuestManager::QuestsData();
+    for (const Section& section : Sections()) {
+        RealTimeTimer timer(section.timerKey, section.info.RefusedTimeSeconds);
+        QuestManager::RequestToResetQuests(timer, section.info);
+        engine::Log::Info("{}: new quests in {}", section.name, FormatSpan(timer.RemainingTime()));
+        for (QuestData* record : QuestManager::QuestsOf(section.info)) {
+            Quest* quest = record->Scriptable();
+            int64_t ticks = 0;
+            std::string left = record->TryGetRemainingTime(ticks)
+                                   ? ", " + FormatSpan(TimeSpan(ticks)) + " left"
+                                   : std::string();
+            engine::Log::Info("  {} {} \"{}\": {}/{}{}, {}", record - held.data(),
+                              record->ScriptableName, quest ? quest->HeaderName : std::string(),
+                              int64_t(std::floor(record->Value())),
+                              int64_t(std::floor(record->TargetScore())), left,
+                              record->IsCompleted() ? "completed, collect it" : "in progress");
+        }
+    }
+}
+
+std::string CollectQuest(int index) {
+    auto& held = QuestManager::QuestsData();
+    if (index < 0 || index >= int(held.size()))
+        throw engine::CommandError(fmt::format("no held quest {}; quests.list shows them", index));
+    std::string name = held[size_t(index)].ScriptableName;
+    if (!QuestManager::EarnReward(held[size_t(index)]))
+        return fmt::format("quest {}: refused, not completed", name);
+    return fmt::format("quest {}: reward collected", name);
+}
+
 } // namespace
 
 void RegisterMetaCommands() {
+    engine::Console::Register("quests.list", "the held quests by section, with progress",
+                              &ListQuests);
+    engine::Console::Register("quests.collect", "collect the reward of the completed quest INDEX",
+                              &CollectQuest);
     engine::Console::Register("shop.list", "every shop item: mode, position, next price, lock",
                               &ListShop);
+    engine::Console::Register("shop.buy", "buy the next purchase of the shop item NAME",
+                              &BuyShopItem);
     engine::Console::Register("skins.list", "every skin: opened, selected, price", &ListSkins);
     engine::Console::Register("skins.buy", "buy (or select, when opened) the skin at INDEX",
                               &BuySkin);
