@@ -220,7 +220,7 @@ TEST_F(GameLoopTest, EarnedCountAddsSignedChangesAndStartsAgainWithEachLevel) {
     EXPECT_EQ(Earned().GenerateReward().GetCurrency(), &Coins());
     EventManager::Invoke(MainEnumEvent::Win);
     world.RunSeconds(1.6);
-    EXPECT_EQ(winPopups, std::vector<int>{60});
+    EXPECT_EQ(winPopups, std::vector<int>{60 + 50}); // and the 50 coins the win pays
     EventManager::Invoke(MainEnumEvent::NextLevel);
     ASSERT_TRUE(RunToLevelReady());
     EXPECT_EQ(Earned().Count(), 0);
