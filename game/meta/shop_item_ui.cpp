@@ -5,6 +5,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
+
+#include <fmt/format.h>
 
 namespace game {
 
@@ -22,6 +25,8 @@ void ShopItemUI::Reflect(engine::reflect::TypeBuilder<ShopItemUI>& t) {
         .Field("PriceVisualizer", &ShopItemUI::PriceVisualizer)
         .Field("Selection", &ShopItemUI::Selection)
         .Field("Button", &ShopItemUI::Button)
+        .Field("LevelText", &ShopItemUI::LevelText)
+        .Field("LevelTextFormat", &ShopItemUI::LevelTextFormat)
         .Method("Select", &ShopItemUI::Select);
 }
 
@@ -73,6 +78,15 @@ void ShopItemUI::Refresh() {
         if (unlocked) price->SetPrice(item->NextPrice(), canBuy);
     }
     if (auto* button = Button.Get()) button->SetInteractable(!unlocked || canBuy);
+    if (auto* text = LevelText.Get(); text && item->IsUpgradable) {
+        int32_t step = item->CurrentUpgradeIndex() + 1,
+                steps = int32_t(item->UpgradeProducts.size());
+        try {
+            text->SetText(fmt::format(fmt::runtime(LevelTextFormat), step, steps));
+        } catch (const fmt::format_error&) {
+            text->SetText(std::to_string(step));
+        }
+    }
 }
 
 void ShopItemUI::Select() {

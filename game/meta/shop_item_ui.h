@@ -5,13 +5,15 @@
 #include "engine/core/component.h"
 #include "engine/reflect/reflect.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
 class GameObject;
 namespace ui {
 class Button;
-}
+class Text;
+} // namespace ui
 } // namespace engine
 
 namespace game {
@@ -52,6 +54,9 @@ class ShopItemUI final : public engine::Behaviour {
     engine::Ref<engine::GameObject> Selection;
     // Optional: disabled while nothing can be bought.
     engine::Ref<engine::ui::Button> Button;
+    // Optional: an upgrade track's step as "{0}" of "{1}" (1-based).
+    engine::Ref<engine::ui::Text> LevelText;
+    std::string LevelTextFormat = "{0}/{1}";
 };
 
 class UnlockableShopItemUI final : public engine::Behaviour {

@@ -1,7 +1,11 @@
 #include "game/ui/start_game_popup.h"
 
 #include "game/audio/sound_player.h"
+#include "game/meta/meta_game_config.h"
 #include "game/ui/game_screen.h"
+#include "game/ui/sticky_factor_popup.h"
+
+#include "engine/core/game_object.h"
 
 namespace game {
 
@@ -23,8 +27,22 @@ void StartGamePopup::OpenSettings() {
     if (auto* screen = GameScreen::Instance()) screen->Settings();
 }
 
-void StartGamePopup::OpenHubPopup(const std::string& popupName) {
-    SoundPlayer::PlaySoundFx("Click");
+void StartGamePopup::OnStart() {
+    MetaGameConfig* meta = MetaGameConfig::InstanceOrNull();
+    auto hideUnless = [](bool enabled, engine::Ref<engine::GameObject>& button) {
+        if (auto* object = button.Get(); object && !enabled) object->SetActive(false);
+    };
+    bool daily = meta && meta->EnableStickyFactor();
+    hideUnless(daily, OpenStickyFactorButton);
+    hideUnless(meta && meta->EnableQuests(), OpenQuestButton);
+    hideUnless(meta && meta->EnableSkinsShop(), OpenSkinButton);
+    if (daily && StickyFactorPopup::CanShow())
+        if (auto* config = PopupsConfig::InstanceOrNull())
+            OpenHubPopup(config->StickyFactorPopup, false);
+}
+
+void StartGamePopup::OpenHubPopup(const std::string& popupName, bool pressed) {
+    if (pressed) SoundPlayer::PlaySoundFx("Click");
     PopupsConfig* config = PopupsConfig::InstanceOrNull();
     auto* screen = GameScreen::Instance();
     if (!config || !screen) return;

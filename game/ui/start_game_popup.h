@@ -1,6 +1,7 @@
 // The start popup: the hub before play, with the settings and the meta-game buttons (quests,
-// skins, daily reward). Each hub button opens the popup named for it in PopupsConfig once that
-// popup's template is listed there; until then a press only logs that it is not available.
+// skins, daily reward). Each hub button opens the popup named for it in PopupsConfig; a feature
+// switched off in MetaGameConfig hides its button, and the daily reward opens by itself when
+// one can be taken.
 #pragma once
 #include "game/ui/popup.h"
 
@@ -24,12 +25,11 @@ class StartGamePopup final : public Popup {
 
 protected:
     void OnAwake() override { _instance = this; }
-    // The meta-game switches (MetaGameConfig) that hide the hub buttons, and the daily reward
-    // that opens by itself when one can be taken, come with the meta-game popups.
-    void OnStart() override {}
+    void OnStart() override;
 
 private:
-    static void OpenHubPopup(const std::string& popupName);
+    // `pressed`: a button asked, so the click sounds.
+    static void OpenHubPopup(const std::string& popupName, bool pressed = true);
     static inline engine::Ref<StartGamePopup> _instance;
 };
 
