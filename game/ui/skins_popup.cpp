@@ -80,7 +80,7 @@ void SkinShopCell::Show(int32_t index) {
     }
     if (auto* image = _buttonImage.Get())
         image->SetColor(selected ? _selectedColor : open ? _selectColor : _buyColor);
-    if (auto* button = _button.Get()) button->SetInteractable(!selected && canBuy);
+    if (auto* button = _button.Get()) button->SetInteractable(canBuy);
 }
 
 void SkinShopCell::Press() {

@@ -4,10 +4,12 @@
 
 #include "game/base/level_loop_events.h"
 #include "game/events/event_manager.h"
+#include "game/meta/daily_reward.h"
 #include "game/ui/pause_popup.h"
 #include "game/ui/popups_config.h"
 
 #include "engine/core/time.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/screen.h"
 #include "engine/ui/ui_inspect.h"
 
@@ -21,6 +23,11 @@ protected:
 };
 
 TEST_F(TemplatesTest, EveryPopupOpensWithEveryButtonReachable) {
+    // A player with today's daily reward taken (else the start popup opens it on top) and the
+    // coins for every purchase (else the shop's price buttons are disabled, as they should be).
+    DailyReward::SetCanEarn(false);
+    RealTimeTimer(DailyReward::PREFS_TIMER_KEY, 86400).ResetTimerToNow();
+    engine::Prefs::SetInt("Currency.Coins", 100000);
     PopupsConfig* config = PopupsConfig::Instance();
     ASSERT_TRUE(config);
     ASSERT_FALSE(config->popups.empty());
