@@ -1,9 +1,9 @@
 #include "game/flow/flow_commands.h"
 
+#include "game/damage/damageable.h"
 #include "game/events/event_manager.h"
 #include "game/flow/game_context.h"
 #include "game/flow/levels_manager.h"
-#include "game/damage/damageable.h"
 #include "game/meta/currency.h"
 #include "game/units/enemy_manager.h"
 #include "game/units/level.h"
