@@ -49,10 +49,11 @@ BENCHMARK(BM_StartupToFirstLevel)->Unit(benchmark::kMillisecond);
 void BM_LevelFrame(benchmark::State& state) {
     engine::Content::SetRoot(std::string(MA_SOURCE_DIR) + "/content");
     engine::ResetStaticState();
-    engine::Application::RunStartupHooks(engine::Application::StartupPhase::BeforeFirstScene);
     engine::ScopedPrefs prefs;
     engine::World world;
     engine::Console::AttachTo(world);
+    // As the game does: the start-up hooks run once the world exists (some create objects).
+    engine::Application::RunStartupHooks(engine::Application::StartupPhase::BeforeFirstScene);
     engine::SceneManager::Get().LoadScene("Project");
     for (int i = 0; i < 1000 && !LevelStarted(); ++i) world.Frame();
     world.RunFrames(120);

@@ -1,6 +1,7 @@
 #include "game/ui/game_screen.h"
 
 #include "game/audio/sound_player.h"
+#include "game/base/game_start_gate.h"
 #include "game/base/level_loop_events.h"
 #include "game/events/event_manager.h"
 #include "game/meta/reward.h"
@@ -22,6 +23,8 @@ void GameScreen::Reflect(engine::reflect::TypeBuilder<GameScreen>& t) {
 void GameScreen::Awake() {
     BaseScreen::Awake();
     _instance = this;
+    // The level may set up its hero before this screen starts: hold it from now on.
+    if (_openStartPopupOnStart) GameStartGate::Hold();
     using Callback = EventManager::Callback;
     EventManager::Add(PopupsEnum::OpenStartGame, Callback::Bind(this, &GameScreen::OpenStartGame))
         .AddTo(disp);
@@ -48,9 +51,13 @@ void GameScreen::Settings() {
 }
 
 void GameScreen::OpenStartGame() {
-    if (auto* screen = Instance())
-        screen->OpenPopup<Popup>("StartGamePopup", {},
-                                 [] { EventManager::Invoke(GameStatesEM::StartGame); });
+    auto* screen = Instance();
+    if (!screen) return;
+    GameStartGate::Hold();
+    screen->OpenPopup<Popup>("StartGamePopup", {}, [] {
+        GameStartGate::Release();
+        EventManager::Invoke(GameStatesEM::StartGame);
+    });
 }
 
 void GameScreen::OpenLosePopup() {

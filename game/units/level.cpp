@@ -3,6 +3,7 @@
 #include "engine/core/static_reset.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "game/base/game_start_gate.h"
 #include "game/base/level_loop_events.h"
 #include "game/damage/damageable.h"
 #include "game/events/event_manager.h"
@@ -42,6 +43,12 @@ void Level::Init() {
     _initialized = true;
     _outcome = Outcome::None;
     _startTime = engine::Time::GameTime();
+    _startDisposal.Dispose();
+    _waitingForPlay = GameStartGate::IsHeld();
+    if (_waitingForPlay)
+        EventManager::Add(GameStatesEM::StartGame,
+                          EventManager::Callback::Bind(this, &Level::OnGameStarted))
+            .AddTo(_startDisposal);
     currentLevel.Reset(this);
     // The price of game progression reads these counters.
     PlayerStats::SetPlaysCount(PlayerStats::PlaysCount() + 1);
@@ -56,7 +63,15 @@ void Level::Init() {
     if (game::EnemyManager* enemies = _enemyManager.Get()) enemies->Init(this);
 }
 
+// The subscription stays until the next Init or the end of the level (see PlayerStateMachine).
+void Level::OnGameStarted() {
+    if (!_waitingForPlay) return;
+    _waitingForPlay = false;
+    _startTime = engine::Time::GameTime();
+}
+
 float Level::FightTime() const {
+    if (_waitingForPlay) return 0.f;
     const double end = _outcome == Outcome::None ? engine::Time::GameTime() : _endTime;
     return float(end - _startTime);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/reflect/reflect.h"
+#include "game/events/dispose_container.h"
 
 namespace game {
 
@@ -28,12 +29,14 @@ class Level : public engine::Behaviour {
     game::EnemyManager* EnemyManager() const { return _enemyManager.Get(); }
     MergeBoard* Board() const { return _mergeBoard.Get(); }
     Outcome Result() const { return _outcome; }
-    // Game seconds since Init, frozen at the outcome.
+    // Game seconds since play began (Init, or the end of the start hold), frozen at the outcome.
     float FightTime() const;
     // The level that was set up last, or null.
     static Level* Current();
 
 private:
+    void OnGameStarted();
+
     engine::Ref<game::Player> _player;
     engine::Ref<MergeBoard> _mergeBoard;
     engine::Ref<game::EnemyManager> _enemyManager;
@@ -43,6 +46,8 @@ private:
     Outcome _outcome = Outcome::None;
     double _startTime = 0;
     double _endTime = 0;
+    EventDisposal _startDisposal;
+    bool _waitingForPlay = false;
 };
 
 } // namespace game

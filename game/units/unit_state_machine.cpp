@@ -1,5 +1,8 @@
 #include "game/units/unit_state_machine.h"
 
+#include "game/base/game_start_gate.h"
+#include "game/base/level_loop_events.h"
+#include "game/events/event_manager.h"
 #include "game/units/i_agent_holder.h"
 #include "game/units/unit_attack_state.h"
 #include "game/units/unit_move_state.h"
@@ -58,7 +61,24 @@ void PlayerStateMachine::Init(IAgentHolder* agentHolder) {
     SetAgentHolder(agentHolder);
     if (auto* move = _unitMoveState.Get()) move->Init(this);
     if (auto* attack = _unitAttackState.Get()) attack->Init(this);
-    ChangeState(UnitState::States::Move);
+    _startDisposal.Dispose();
+    _waitingForPlay = GameStartGate::IsHeld();
+    if (!_waitingForPlay) {
+        ChangeState(UnitState::States::Move);
+        return;
+    }
+    ChangeState(UnitState::States::Idle);
+    EventManager::Add(GameStatesEM::StartGame,
+                      EventManager::Callback::Bind(this, &PlayerStateMachine::OnGameStarted))
+        .AddTo(_startDisposal);
+}
+
+// The subscription stays until the next Init or the end of the machine: removing it during the
+// raise would skip the subscriber after it.
+void PlayerStateMachine::OnGameStarted() {
+    if (!_waitingForPlay) return;
+    _waitingForPlay = false;
+    if (CurrentStateValue() == UnitState::States::Idle) ChangeState(UnitState::States::Move);
 }
 
 UnitState* PlayerStateMachine::GetUnitState(UnitState::States state) const {

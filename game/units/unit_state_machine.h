@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/reflect/reflect.h"
+#include "game/events/dispose_container.h"
 #include "game/units/unit_state.h"
 
 #include <string>
@@ -49,7 +50,8 @@ private:
     engine::Ref<UnitAttackState> _unitAttackState;
 };
 
-// The hero moves from the start and attacks what its hands detect.
+// The hero moves from the start (or, while the start popup holds it, once play begins) and
+// attacks what its hands detect.
 class PlayerStateMachine : public UnitStateMachine {
 public:
     MA_TYPE(PlayerStateMachine)
@@ -57,8 +59,12 @@ public:
     UnitState* GetUnitState(UnitState::States state) const override;
 
 private:
+    void OnGameStarted();
+
     engine::Ref<UnitMoveState> _unitMoveState;
     engine::Ref<UnitAttackState> _unitAttackState;
+    EventDisposal _startDisposal;
+    bool _waitingForPlay = false;
 };
 
 // "state Move, left Axes 1, right Sword 2", for the console's unit list.

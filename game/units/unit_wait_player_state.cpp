@@ -5,6 +5,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/sphere_collider.h"
 
+#include "game/base/game_start_gate.h"
 #include "game/units/unit_state_machine.h"
 #include <array>
 
@@ -34,7 +35,8 @@ void UnitWaitPlayerState::OnStateExit() {
 }
 
 void UnitWaitPlayerState::FixedUpdate() {
-    if (!_waiting || !_lookForHeroInside) return;
+    // Before play the hero may stand inside the zone; it is looked for again once play begins.
+    if (!_waiting || !_lookForHeroInside || GameStartGate::IsHeld()) return;
     _lookForHeroInside = false;
     const engine::SphereCollider* sphere = _collider.Get();
     if (!sphere) return;
@@ -50,7 +52,7 @@ void UnitWaitPlayerState::FixedUpdate() {
 
 void UnitWaitPlayerState::OnTriggerEnter(engine::Collider& other) {
     // Contacts arrive while the sphere is on; once moving, the state no longer listens.
-    if (!_waiting || !other.gameObject().CompareTag(PLAYER_TAG)) return;
+    if (!_waiting || GameStartGate::IsHeld() || !other.gameObject().CompareTag(PLAYER_TAG)) return;
     if (UnitStateMachine* machine = SM()) machine->ChangeState(States::Move);
 }
 

@@ -1,5 +1,6 @@
 #include "tests/game/flow/flow_fixture.h"
 
+#include "game/base/game_start_gate.h"
 #include "game/base/level_loop_events.h"
 #include "game/damage/damageable.h"
 #include "game/events/event_manager.h"
@@ -107,6 +108,26 @@ TEST_F(FightTest, AnEnemyWithTheHeroInsideItsSphereFromTheStartStopsWaiting) {
     game::Enemy* grunt = Find("Grunt");
     world.RunSeconds(0.2);
     EXPECT_NE(grunt->StateMachine()->CurrentStateValue(), States::WaitPlayer);
+}
+
+// While the start popup is the hub before play, nobody moves or attacks, even an enemy whose
+// sphere holds the hero; play begins everything, and the fight is timed from then.
+TEST_F(FightTest, NothingFightsWhileTheStartIsHeldAndPlayBeginsTheFight) {
+    GameStartGate::Hold();
+    Load({Enemy("Grunt", 0, 4)}, "Finish");
+    game::Enemy* grunt = Find("Grunt");
+    world.RunSeconds(3);
+    EXPECT_EQ(Hero()->StateMachine()->CurrentStateValue(), States::Idle);
+    EXPECT_EQ(grunt->StateMachine()->CurrentStateValue(), States::WaitPlayer);
+    EXPECT_EQ(Hero()->Damageable()->HP(), Hero()->Damageable()->MAXHp());
+    EXPECT_LT(level->FightTime(), 0.1f);
+
+    GameStartGate::Release();
+    EventManager::Invoke(GameStatesEM::StartGame);
+    world.RunSeconds(0.2);
+    EXPECT_EQ(Hero()->StateMachine()->CurrentStateValue(), States::Move);
+    EXPECT_NE(grunt->StateMachine()->CurrentStateValue(), States::WaitPlayer);
+    EXPECT_NEAR(level->FightTime(), 0.2f, 0.05f);
 }
 
 TEST_F(FightTest, AnEnemyKilledMidAttackFallsIdleAndHitsNoMore) {
