@@ -4,6 +4,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/core/type_name.h"
 #include "engine/reflect/codec.h"
 
@@ -26,14 +27,8 @@ TemplateBuilder& Builder() {
     return builder;
 }
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
 std::string Extension(const std::string& path) {
-    return Lower(std::filesystem::path(path).extension().string());
+    return ToLower(std::filesystem::path(path).extension().string());
 }
 
 // Asset references in content resolve through the current world's cache.
@@ -75,11 +70,11 @@ Asset* Assets::Load(const std::string& path, const reflect::TypeInfo& type, std:
 }
 
 void Assets::RegisterLoader(std::string extension, AssetLoader loader) {
-    Loaders()[Lower(std::move(extension))] = std::move(loader);
+    Loaders()[ToLower(std::move(extension))] = std::move(loader);
 }
 
 bool Assets::HasLoader(const std::string& extension) {
-    return Loaders().count(Lower(extension)) > 0;
+    return Loaders().count(ToLower(extension)) > 0;
 }
 
 void Assets::SetTemplateBuilder(TemplateBuilder builder) { Builder() = std::move(builder); }

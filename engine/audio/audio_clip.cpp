@@ -3,6 +3,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/content.h"
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 
 #include <SDL.h>
 
@@ -55,8 +56,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
 
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, std::string& error) {
     std::filesystem::path p(path);
-    std::string ext = p.extension().string();
-    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string ext = ToLower(p.extension().string());
     AudioPcm pcm;
     bool ok = false;
     if (ext == ".wav")

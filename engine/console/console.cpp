@@ -3,6 +3,7 @@
 #include "engine/console/engine_commands.h"
 #include "engine/core/application.h"
 #include "engine/core/static_reset.h"
+#include "engine/core/text.h"
 #include "engine/core/world.h"
 
 #include <algorithm>
@@ -56,13 +57,6 @@ Inbox& PostedScripts() {
     return inbox;
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return lower;
-}
-
 bool IsValidName(std::string_view name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '.' || c == '_' || c == '-';
@@ -79,7 +73,7 @@ bool Run(std::string_view line) {
         return false;
     }
     auto& commands = State().commands;
-    auto it = commands.find(Lower(words[0].text));
+    auto it = commands.find(ToLower(words[0].text));
     if (it == commands.end()) {
         Log::Error("unknown command '{}'; 'help' lists the commands", words[0].text);
         return false;
@@ -126,13 +120,13 @@ void Console::RegisterInvoker(std::string name, std::string help, std::string us
         return;
     }
     auto& commands = State().commands;
-    std::string key = Lower(name);
+    std::string key = ToLower(name);
     if (commands.count(key))
         Log::Warning("console command '{}' registered again; the newer one is kept", name);
     commands[key] = Command{std::move(name), std::move(usage), std::move(help), std::move(invoke)};
 }
 
-void Console::Unregister(const std::string& name) { State().commands.erase(Lower(name)); }
+void Console::Unregister(const std::string& name) { State().commands.erase(ToLower(name)); }
 
 void Console::RegisterParser(std::type_index type, console_detail::ParseFn parse) {
     State().parsers[type] = std::move(parse);

@@ -1,14 +1,14 @@
 #include "engine/console/console_args.h"
 
+#include "engine/core/text.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace engine::console_detail {
 
 bool ParseBool(std::string_view word, bool& out, std::string& error) {
-    std::string lower(word);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
+    const std::string lower = ToLower(word);
     if (lower == "true" || lower == "1" || lower == "yes" || lower == "on")
         out = true;
     else if (lower == "false" || lower == "0" || lower == "no" || lower == "off")

@@ -3,6 +3,7 @@
 #include "engine/console/console.h"
 #include "engine/core/application.h"
 #include "engine/core/number_text.h"
+#include "engine/core/text.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 
@@ -19,15 +20,10 @@ World& RunningWorld() {
     return World::Current();
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 void Help(const std::optional<std::string>& prefix) {
     bool any = false;
     for (const ConsoleCommandInfo& c : Console::Commands()) {
-        if (prefix && !Lower(c.name).starts_with(Lower(*prefix))) continue;
+        if (prefix && !ToLower(c.name).starts_with(ToLower(*prefix))) continue;
         any = true;
         Log::Info("{}{}{} - {}", c.name, c.usage.empty() ? "" : " ", c.usage, c.help);
     }

@@ -1,6 +1,7 @@
 #include "engine/core/application.h"
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -29,8 +30,7 @@ State& S() {
 }
 
 bool IsWebAddress(const std::string& url) {
-    std::string lower = url.substr(0, 8);
-    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    const std::string lower = ToLower(url.substr(0, 8));
     bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
     bool clean =
         std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });

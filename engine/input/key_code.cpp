@@ -1,5 +1,7 @@
 #include "engine/input/key_code.h"
 
+#include "engine/core/text.h"
+
 #include <array>
 #include <cctype>
 
@@ -50,18 +52,12 @@ constexpr std::array<NamedKey, 35> NAMED_KEYS{{
     {"none", KeyCode::None},
 }};
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 KeyCode Offset(KeyCode first, int by) { return static_cast<KeyCode>(static_cast<int>(first) + by); }
 
 } // namespace
 
 std::optional<KeyCode> KeyFromName(std::string_view name) {
-    std::string lower = Lower(name);
+    std::string lower = ToLower(name);
     if (lower.size() == 1 && lower[0] >= 'a' && lower[0] <= 'z')
         return Offset(KeyCode::A, lower[0] - 'a');
     if (lower.size() == 1 && lower[0] >= '0' && lower[0] <= '9')

@@ -2,6 +2,7 @@
 
 #include "game/base/object_config.h"
 
+#include "engine/core/text.h"
 #include "engine/reflect/context.h"
 
 #include <fmt/format.h>
@@ -14,13 +15,6 @@
 namespace game {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
 
 // The whole text as an index, if it is a whole number.
 bool ParseIndex(std::string_view text, int64_t& index) {
@@ -49,14 +43,14 @@ bool FindMember(ObjectConfigBase& config, std::string_view text, ConfigMember& o
         }
     }
     error = fmt::format("{} has no member '{}' (cfg.members.printall {} lists them)", config.Name(),
-                        text, Lower(config.Name()));
+                        text, engine::ToLower(config.Name()));
     return false;
 }
 
 } // namespace
 
 std::string NormalizedName(std::string_view name) {
-    std::string lower = Lower(name);
+    std::string lower = engine::ToLower(name);
     const size_t open = lower.find('<');
     const size_t close = open == std::string::npos ? std::string::npos : lower.find('>', open);
     if (close != std::string::npos) return lower.substr(open + 1, close - open - 1);
@@ -120,9 +114,9 @@ bool FindMemberByNormalizedName(ObjectConfigBase& config, std::string_view text,
 
 bool FindMemberByDeclaredName(ObjectConfigBase& config, std::string_view text, ConfigMember& out,
                               std::string& error) {
-    const std::string wanted = Lower(text);
+    const std::string wanted = engine::ToLower(text);
     return FindMember(config, text, out, error,
-                      [&](const std::string& name) { return Lower(name) == wanted; });
+                      [&](const std::string& name) { return engine::ToLower(name) == wanted; });
 }
 
 } // namespace game

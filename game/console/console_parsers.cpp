@@ -6,6 +6,7 @@
 
 #include "engine/console/console.h"
 #include "engine/core/game_object.h"
+#include "engine/core/text.h"
 
 #include <fmt/format.h>
 
@@ -17,13 +18,6 @@
 namespace game {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
 
 bool ParseIndex(std::string_view word, int32_t& index) {
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), index);
@@ -50,9 +44,9 @@ bool ParseConfig(std::string_view word, ObjectConfigBase*& out, std::string& err
                             index, configs.size());
         return false;
     }
-    const std::string wanted = Lower(word);
+    const std::string wanted = engine::ToLower(word);
     for (ObjectConfigBase* config : configs) {
-        if (Lower(config->Name()) == wanted) {
+        if (engine::ToLower(config->Name()) == wanted) {
             out = config;
             return true;
         }

@@ -3,6 +3,7 @@
 #include "engine/console/console.h"
 #include "engine/core/application.h"
 #include "engine/core/random.h"
+#include "engine/core/text.h"
 #include "engine/core/world.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/collider.h"
@@ -137,9 +138,7 @@ std::string Drag(int from, std::string to) {
     const auto* entity = dynamic_cast<const WeaponMergeEntity*>(source.Entity());
     Weapon* weapon = entity ? entity->GetWeapon() : nullptr;
     if (!weapon) throw CommandError(fmt::format("tile {} holds no weapon", from));
-    std::string lower = to;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
+    const std::string lower = engine::ToLower(to);
     engine::Vec3 target;
     if (lower == "left" || lower == "right") {
         WeaponSlot* slot =
@@ -167,12 +166,7 @@ std::string Drag(int from, std::string to) {
 bool ParseKind(std::string_view word, WeaponType& out, std::string& error) {
     for (WeaponType kind : {WeaponType::Axes, WeaponType::Sword, WeaponType::Wand}) {
         const std::string_view name = WeaponTypeName(kind);
-        const bool sameName =
-            word.size() == name.size() &&
-            std::equal(word.begin(), word.end(), name.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) ==
-                       std::tolower(static_cast<unsigned char>(b));
-            });
+        const bool sameName = engine::EqualsIgnoreCase(word, name);
         if (sameName || word == std::to_string(static_cast<int>(kind))) {
             out = kind;
             return true;
