@@ -7,6 +7,8 @@ namespace game {
 MA_REGISTER(RepulsionDamagableEffect, DamagablesEffect)
 MA_REGISTER(RagdollDirectionDamagableEffect, DamagablesEffect)
 
+void RepulsionDamagableEffect::SetBody(engine::Rigidbody* body) { _rigidbody.Reset(body); }
+
 void RepulsionDamagableEffect::Reflect(engine::reflect::TypeBuilder<RepulsionDamagableEffect>& t) {
     t.Field("_rigidbody", &RepulsionDamagableEffect::_rigidbody);
 }

@@ -20,7 +20,7 @@ class RepulsionDamagableEffect final : public DamagablesEffect {
     // An impulse of the power's horizontal part on the body.
     void AddPunchForce(const engine::Vec3& power);
 
-    void SetBody(engine::Rigidbody* body) { _rigidbody.Reset(body); }
+    void SetBody(engine::Rigidbody* body);
 
 private:
     engine::Ref<engine::Rigidbody> _rigidbody;

@@ -84,26 +84,22 @@ engine::Task BaseScreen::OpenPopupAsync(engine::Ref<Popup> templ, Opened onOpene
     PopupOpened.Raise(popup);
 }
 
-void BaseScreen::ClosePopup() {
-    if (_currentPopupsP.empty()) return;
+PopupBackground* BaseScreen::PopTopPopup() {
+    if (_currentPopupsP.empty()) return nullptr;
     engine::Ref<Popup> top = _currentPopupsP.back();
     _currentPopupsP.pop_back();
-    if (!top) return;
-    if (_currentPanelsP.empty()) return;
+    if (!top || _currentPanelsP.empty()) return nullptr;
     engine::Ref<PopupBackground> background = _currentPanelsP.back();
     _currentPanelsP.pop_back();
-    if (auto* b = background.Get()) b->OnClose();
+    return background.Get();
+}
+
+void BaseScreen::ClosePopup() {
+    if (auto* b = PopTopPopup()) b->OnClose();
 }
 
 void BaseScreen::FastClose() {
-    if (_currentPopupsP.empty()) return;
-    engine::Ref<Popup> top = _currentPopupsP.back();
-    _currentPopupsP.pop_back();
-    if (!top) return;
-    if (_currentPanelsP.empty()) return;
-    engine::Ref<PopupBackground> background = _currentPanelsP.back();
-    _currentPanelsP.pop_back();
-    if (auto* b = background.Get()) { // gone from the next drawn frame on
+    if (auto* b = PopTopPopup()) { // gone from the next drawn frame on
         b->gameObject().SetActive(false);
         engine::Destroy(&b->gameObject());
     }

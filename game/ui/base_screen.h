@@ -62,6 +62,9 @@ class BaseScreen : public ExtendedBehavior {
     void OnDestroy() override;
 
 private:
+    // Takes the top popup and its background off the stacks; the background, if both were alive.
+    PopupBackground* PopTopPopup();
+
     template <class F>
     static Popup* Lookup(F get) {
         PopupsConfig* config = PopupsConfig::InstanceOrNull();

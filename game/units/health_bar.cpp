@@ -19,6 +19,8 @@ void FillProgressBar::Reflect(engine::reflect::TypeBuilder<FillProgressBar>& t) 
     t.Field("_fill", &FillProgressBar::_fill);
 }
 
+void HealthBar::SetDamageable(Damageable* damageable) { _damageable.Reset(damageable); }
+
 void HealthBar::Reflect(engine::reflect::TypeBuilder<HealthBar>& t) {
     t.Field("_damageable", &HealthBar::_damageable).Method("Init", &HealthBar::Init);
 }

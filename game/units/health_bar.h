@@ -50,7 +50,7 @@ class HealthBar final : public engine::Behaviour {
     // Reads the maximum and the health afresh (the argument is not used).
     void UpdateProgressBar(int32_t value);
 
-    void SetDamageable(Damageable* damageable) { _damageable.Reset(damageable); }
+    void SetDamageable(Damageable* damageable);
     ProgressBarBase* ProgressBar() const { return _progressBar.Get(); }
 
     void Awake() override;

@@ -14,6 +14,10 @@ namespace game {
 
 MA_REGISTER(PhysicsMovementController, engine::Behaviour)
 
+void PhysicsMovementController::SetPathPattern(PathFinder* pattern) { _pathPattern.Reset(pattern); }
+
+void PhysicsMovementController::SetBody(engine::Rigidbody* body) { _body.Reset(body); }
+
 void PhysicsMovementController::Reflect(
     engine::reflect::TypeBuilder<PhysicsMovementController>& t) {
     t.Field("_pathPattern", &PhysicsMovementController::_pathPattern)

@@ -28,8 +28,8 @@ class PhysicsMovementController final : public engine::Behaviour {
     bool PathFound() const { return _pathFound; }
     engine::Vec3 TargetPosition() const { return _targetPosition; }
     PathFinder* PathPattern() const { return _pathPattern.Get(); }
-    void SetPathPattern(PathFinder* pattern) { _pathPattern.Reset(pattern); }
-    void SetBody(engine::Rigidbody* body) { _body.Reset(body); }
+    void SetPathPattern(PathFinder* pattern);
+    void SetBody(engine::Rigidbody* body);
     void SetUpdateRotation(bool update) { _updateRotation = update; }
     float Speed() const { return _speed; }
 

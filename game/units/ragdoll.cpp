@@ -8,6 +8,8 @@ namespace game {
 
 MA_REGISTER(Ragdoll, engine::Behaviour)
 
+void Ragdoll::SetCenterBody(engine::Rigidbody* body) { _centerBody.Reset(body); }
+
 void Ragdoll::Reflect(engine::reflect::TypeBuilder<Ragdoll>& t) {
     t.Field("_rbs", &Ragdoll::_rbs)
         .Field("_centerBody", &Ragdoll::_centerBody)

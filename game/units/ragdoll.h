@@ -41,7 +41,7 @@ class Ragdoll final : public engine::Behaviour {
     const std::vector<engine::Ref<engine::Collider>>& Colliders() const { return _colliders; }
     engine::EventList& OnEnableRagdoll() { return _onEnableRagdoll; }
     engine::EventList& OnDisableRagdoll() { return _onDisableRagdoll; }
-    void SetCenterBody(engine::Rigidbody* body) { _centerBody.Reset(body); }
+    void SetCenterBody(engine::Rigidbody* body);
 
 private:
     void Record(engine::Transform& bone);
