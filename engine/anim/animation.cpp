@@ -22,7 +22,7 @@ AnimationClip* Animation::Find(std::string_view name) const {
     return nullptr;
 }
 
-void Animation::Start(AnimationClip* clip, float fade) {
+void Animation::StartClip(AnimationClip* clip, float fade) {
     _current = clip;
     _currentRef.Reset(clip);
     _time = 0;
@@ -37,7 +37,7 @@ bool Animation::Play() {
     AnimationClip* clip = _clip.Get();
     if (!clip) return false;
     _queue.clear();
-    Start(clip, 0);
+    StartClip(clip, 0);
     return true;
 }
 
@@ -48,7 +48,7 @@ bool Animation::Play(std::string_view clipName) {
         return false;
     }
     _queue.clear();
-    Start(clip, 0);
+    StartClip(clip, 0);
     return true;
 }
 
@@ -62,7 +62,7 @@ bool Animation::CrossFadeQueued(std::string_view clipName, float fadeLength) {
     if (IsPlaying())
         _queue.push_back(Queued{Ref<AnimationClip>(clip), fadeLength});
     else
-        Start(clip, fadeLength);
+        StartClip(clip, fadeLength);
     return true;
 }
 
@@ -117,7 +117,7 @@ void Animation::Advance(float deltaTime) {
     }
     Queued next = _queue.front();
     _queue.erase(_queue.begin());
-    Start(next.clip.Get(), next.fade);
+    StartClip(next.clip.Get(), next.fade);
 }
 
 void Animation::OnEnable() {

@@ -43,7 +43,7 @@ private:
         float fade;
     };
     AnimationClip* Find(std::string_view name) const;
-    void Start(AnimationClip* clip, float fade);
+    void StartClip(AnimationClip* clip, float fade);
     bool PassEnded(double from) const;
 
     std::vector<Ref<AnimationClip>> _clips;

@@ -183,9 +183,9 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody& b) {
     for (Collider* p : s.parts) layers |= 1u << PhysicsAccess::Of(*p).layer;
     s.body->setUserIndex2(static_cast<int>(layers));
     ApplyMotionSettings(b);
-    btTransform world = object * offset;
-    s.body->setWorldTransform(world);
-    s.body->setInterpolationWorldTransform(world);
+    btTransform placed = object * offset;
+    s.body->setWorldTransform(placed);
+    s.body->setInterpolationWorldTransform(placed);
     s.syncedVersion = t.Version();
     PutInScene(b);
     // Joint frames are kept in the bodies' mass frames, which may have moved.
@@ -268,11 +268,11 @@ void PhysicsWorld::Impl::ObjectPlacement(const Rigidbody& b, Vec3& position, Qua
 void PhysicsWorld::Impl::PlaceBody(Rigidbody& b, const Vec3& position, const Quat& rotation,
                                    bool teleport, bool bounds) {
     RigidbodyState& s = PhysicsAccess::Of(b);
-    btTransform world = BodyTransformFor(b, position, rotation);
-    s.body->setWorldTransform(world);
+    btTransform placed = BodyTransformFor(b, position, rotation);
+    s.body->setWorldTransform(placed);
     // A kinematic body keeps its last placement as the start of this step's motion unless it
     // is teleported.
-    if (teleport) s.body->setInterpolationWorldTransform(world);
+    if (teleport) s.body->setInterpolationWorldTransform(placed);
     if (bounds && s.inWorld) dynamics.updateSingleAabb(s.body.get());
     if (!b.IsKinematic()) s.body->activate(true);
 }

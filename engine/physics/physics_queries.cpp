@@ -243,8 +243,8 @@ int PhysicsWorld::Impl::CastAll(const btConvexShape& shape, const Vec3& origin,
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(origin)));
-    Touching touching(filter, probe, out, -dir);
-    dynamics.contactTest(&probe, touching);
+    Touching touchingCallback(filter, probe, out, -dir);
+    dynamics.contactTest(&probe, touchingCallback);
 
     float length = CastLength(broadphase, origin, dir, maxDistance, reach);
     if (out.Full() || length <= 0) return out.Count();
@@ -282,8 +282,8 @@ int PhysicsWorld::Impl::Overlap(const btConvexShape& shape, const Vec3& center,
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    Touching touching(filter, probe, out, Vec3(0));
-    dynamics.contactTest(&probe, touching);
+    Touching touchingCallback(filter, probe, out, Vec3(0));
+    dynamics.contactTest(&probe, touchingCallback);
     return out.Count();
 }
 

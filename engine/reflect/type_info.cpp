@@ -138,14 +138,14 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name, ArgKind arg) const
 // ---------------------------------------------------------------- enums
 
 const std::string* EnumTable::NameOf(int64_t value) const {
-    for (auto& [name, v] : constants)
-        if (v == value) return &name;
+    for (auto& [constantName, v] : constants)
+        if (v == value) return &constantName;
     return nullptr;
 }
 
 std::optional<int64_t> EnumTable::ValueOf(std::string_view constant) const {
-    for (auto& [name, v] : constants)
-        if (name == constant) return v;
+    for (auto& [constantName, v] : constants)
+        if (constantName == constant) return v;
     return std::nullopt;
 }
 

@@ -59,7 +59,7 @@ public:
         Suspend await_transform(WaitUntil w);
 
         struct InnerAwaiter;
-        InnerAwaiter await_transform(Task&& inner);
+        InnerAwaiter await_transform(Task&& awaited);
     };
 
     Task() = default;
@@ -101,8 +101,8 @@ struct Task::promise_type::InnerAwaiter {
     void await_resume() noexcept;
 };
 
-inline Task::promise_type::InnerAwaiter Task::promise_type::await_transform(Task&& inner) {
-    return InnerAwaiter{std::move(inner), this};
+inline Task::promise_type::InnerAwaiter Task::promise_type::await_transform(Task&& awaited) {
+    return InnerAwaiter{std::move(awaited), this};
 }
 
 } // namespace engine
