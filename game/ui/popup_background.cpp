@@ -54,7 +54,7 @@ void BackgroundFade::FadeOutAndDestroy() {
     engine::TweenOptions o;
     o.update = engine::TweenUpdate::Unscaled;
     o.onComplete = [object] {
-        if (auto* o = object.Get()) engine::Destroy(o);
+        if (auto* target = object.Get()) engine::Destroy(target);
     };
     engine::Tweens().StopAll(group);
     engine::Tweens().Float(*group, &engine::ui::CanvasGroup::Alpha,

@@ -106,7 +106,7 @@ TEST_P(TwistLimitTest, StopsAtTheLimitOnItsSide) {
 INSTANTIATE_TEST_SUITE_P(Sides, TwistLimitTest,
                          ::testing::Values(TwistCase{"Positive", 3, 60},
                                            TwistCase{"Negative", -3, -10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(JointTest, AJointWithoutARigidbodyOnItsObjectSaysSo) {
     LogCapture log;

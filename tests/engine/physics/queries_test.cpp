@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, UpwardCastTest,
                                                           return p.BoxCastAll(Vec3(0), Vec3(1),
                                                                               Vec3(0, 1, 0), h);
                                                       }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(QueriesTest, LimitedCastStopsAtItsLength) {
     Box(Object("Near", Vec3(0, 5, 0)), Vec3(1));

@@ -37,7 +37,7 @@ TEST_P(SetPositionEachStep, MovesAtTheExpectedSpeedOverStaticGround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, SetPositionEachStep, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Kinematic" : "Dynamic"; });
+                         [](const auto& tested) { return tested.param ? "Kinematic" : "Dynamic"; });
 
 struct Push {
     const char* name;
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         Push{"VelocityChange", ForceMode::VelocityChange, Vec3(6, 0, 0), Vec3(6, 0, 0)},
         Push{"Force", ForceMode::Force, Vec3(100, 0, 0), Vec3(1, 0, 0)}, // 100 / 2 * 0.02
         Push{"Acceleration", ForceMode::Acceleration, Vec3(0, 50, 0), Vec3(0, 1, 0)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(RigidbodyTest, ImpulseRightAfterLeavingKinematicCounts) {
     GameObject* o = Object("Bone", Vec3(0, 10, 0));

@@ -127,7 +127,7 @@ TEST_P(UnusableFileTest, IsReportedMovedAsideAndReplacedByAFreshStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnusableFileTest, ::testing::ValuesIn(UNUSABLE_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 // Not corrupt, only not openable now: never moved aside or replaced, and nothing written over it.
 TEST_F(PrefsFileTest, AFileThatCannotBeOpenedIsLeftAsItIs) {

@@ -99,11 +99,11 @@ TEST_F(CameraTest, ScreenRaysRoundTripThroughWorldToScreen) {
 
 TEST_F(CameraTest, ScreenToWorldPointIsTheInverseOfWorldToScreen) {
     Camera* camera = AddCamera({-2, 5, -8}, {1, 0, 3});
-    for (Vec3 world : {Vec3(0, 0, 0), Vec3(2, 1, 4), Vec3(-3, 0.5f, 1)}) {
-        Vec3 back = camera->ScreenToWorldPoint(camera->WorldToScreenPoint(world));
-        EXPECT_NEAR(back.x, world.x, EPS);
-        EXPECT_NEAR(back.y, world.y, EPS);
-        EXPECT_NEAR(back.z, world.z, EPS);
+    for (Vec3 point : {Vec3(0, 0, 0), Vec3(2, 1, 4), Vec3(-3, 0.5f, 1)}) {
+        Vec3 back = camera->ScreenToWorldPoint(camera->WorldToScreenPoint(point));
+        EXPECT_NEAR(back.x, point.x, EPS);
+        EXPECT_NEAR(back.y, point.y, EPS);
+        EXPECT_NEAR(back.z, point.z, EPS);
     }
 }
 

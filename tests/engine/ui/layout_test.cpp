@@ -74,13 +74,13 @@ TEST_F(LayoutTest, ElementWithoutRectTransformFillsItsParent) {
 }
 
 TEST_F(LayoutTest, WorldSpaceCanvasIsItsSizeAroundItsPivot) {
-    GameObject* label = MakeCanvas("Label");
-    label->GetComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
-    auto* rt = label->GetComponent<RectTransform>();
+    GameObject* worldCanvas = MakeCanvas("Label");
+    worldCanvas->GetComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    auto* rt = worldCanvas->GetComponent<RectTransform>();
     rt->SetSizeDelta(Vec2(200, 50));
     rt->SetPivot(Vec2(0.5f, 0));
     ExpectRect(rt->CanvasRect(), {-100, 0}, {100, 50}, "world canvas");
-    GameObject* bar = Element(label, "Bar", {{0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0}});
+    GameObject* bar = Element(worldCanvas, "Bar", {{0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0}});
     ExpectRect(CanvasRectOf(bar), {-100, 0}, {0, 50}, "left half");
 }
 

@@ -152,8 +152,8 @@ TEST_F(ScreenshotTest, WorldSpaceHealthBarFloatsOverItsUnitFacingTheCamera) {
 
     world.Frame();
     engine::Image image = Renderer::Of(world).CaptureFrame();
-    auto pixel = [&](Vec3 world) {
-        Vec2 p = Vec2(camera->WorldToScreenPoint(world));
+    auto pixel = [&](Vec3 point) {
+        Vec2 p = Vec2(camera->WorldToScreenPoint(point));
         return image.Pixel(int(p.x), image.height - 1 - int(p.y));
     };
     // Facing the camera, its left half (from the camera's view) is health, its right half not.

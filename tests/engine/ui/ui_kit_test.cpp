@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SlicedImage,
                                            // narrower than both borders (30): they shrink in
                                            // proportion and the middle column is gone
                                            SliceCase{"TooNarrow", {15, 100}, 1, {5, 4, 10, 8}, 6}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(SlicedImageDraw, DrawsNineQuadsInTheFrame) {
     auto sprite = Texture::FromPixels(8, 8, std::vector<uint8_t>(8 * 8 * 4, 255));

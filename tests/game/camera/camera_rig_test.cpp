@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CameraStepTest,
                                            Step{"PreviousFromLast", 2, false, 1},
                                            Step{"PreviousFromFirstIsLast", 0, false, 2},
                                            Step{"NextFromMiddle", 1, true, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(CameraRigTest, StartMakesTheFirstStateCurrentWithItsValues) {
     AddState("A", 0.2f, 1, 40, Vec3(0, 3, -4));
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, CameraFollowTest,
                                            FollowCase{"TransformModeBody", "Transform", true},
                                            FollowCase{"RigidbodyModeTransform", "Rigidbody", false},
                                            FollowCase{"RigidbodyModeBody", "Rigidbody", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(CameraRigTest, TargetsResolveByMode) {
     AddState("A", 0.1f, 1, 60, Vec3(0));
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"SpeedZeroStays", 0.f, Vec3(1), Vec3(0, 10, -10)},
                       MoveCase{"HeightSwitchedOff", 1.f, Vec3(1, 0, 1), Vec3(4, 0, 10)},
                       MoveCase{"OnlyDepth", 1.f, Vec3(0, 1, 1), Vec3(0, 0, 10)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(CameraRigTest, RotatorTurnsToFaceThePointKeepingPitch) {
     BuildRig("");

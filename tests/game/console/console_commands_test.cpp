@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GetCase{"UnderscoreDropped", "consoleconfig isautoenableifdebugbuild",
                               "true"},
                       GetCase{"Number", "gameloopdelaysconfig afterwin", "1.5"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(ConsoleCommandsTest, MemberZeroOfConfigZeroIsTheFirstFieldOfTheFirstConfig) {
     ObjectConfigBase* first = ObjectConfigBase::GetAllConfigs().front();
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"CurrencyNameIsExact", "meta.currency.add coins 5", "'coins'"},
         BadCase{"CurrencyIndexOutside", "meta.currency.set 4 5", "no currency at 4"},
         BadCase{"UnknownDamageable", "game.damageable.kill Nobody", "'Nobody'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // ---- currencies
 
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConsoleEnableTest,
                                            EnableCase{"ReleaseBuild", false, true, false, false},
                                            EnableCase{"ReleaseSwitchedOn", true, true, false, true},
                                            EnableCase{"AutoOff", false, false, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace
 } // namespace game::test

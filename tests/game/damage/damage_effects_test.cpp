@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Teams, ExplosionTeams,
                          ::testing::Values(ExplosionCase{"Neitral", Team::Neitral, true, true},
                                            ExplosionCase{"Enemy", Team::Enemy, true, false},
                                            ExplosionCase{"Player", Team::Player, false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace
 } // namespace game::test

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TeamCase{"NeitralHitsPlayer", Team::Neitral, Team::Player, true},
                       TeamCase{"PlayerHitsEnemy", Team::Player, Team::Enemy, true},
                       TeamCase{"EnemyHitsPlayer", Team::Enemy, Team::Player, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(DamageTest, APlayerKilledPlaysNothingAndCountsNoKill) {
     Damageable* hero = Make("Hero", Team::Player, 5);

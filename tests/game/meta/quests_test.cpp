@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1.f},
         MeasureCase{
             "MaxAbsolute", R"({"$type": "MaxScore", "_targetScore": 50})", {25}, {30, 10}, 0.6f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(QuestsTest, CompletedQuestPaysOnceAndIsRemoved) {
     QuestManager::GiveQuest(&AddQuest("Kills", KillQuest(3)));

@@ -48,7 +48,9 @@ TEST_F(TemplatesTest, EveryPopupOpensWithEveryButtonReachable) {
             EXPECT_EQ(e.coveredBy, "") << e.path;
             EXPECT_TRUE(engine::ui::CheckClick(world, e.path).clickable) << e.path;
         }
-        if (name != "TutorialPopup") EXPECT_GT(buttons, 0) << "a popup with no button";
+        if (name != "TutorialPopup") {
+            EXPECT_GT(buttons, 0) << "a popup with no button";
+        }
         screen->CloseCurrentFast();
         Settle();
         engine::Time::SetTimeScale(1);

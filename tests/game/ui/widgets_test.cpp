@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DigitalCounterSteps,
                          ::testing::Values(StepCase{"Up", 0, 5, 2, {"2", "4", "5", "5"}},
                                            StepCase{"Down", 5, 0, 2, {"3", "1", "0", "0"}},
                                            StepCase{"Same", 3, 3, 1, {"3", "3"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(CounterTest, FormatPadsAndTrimmingDropsLeadingZeros) {
     Build(R"("Prefix": "x", "Postfix": "!")");

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         AttackCase{"LeftRanged", WeaponPlacement::LeftHand, AttackType::Ranged, "attack_B_mirror"},
         AttackCase{"AnyOtherKindIsRanged", WeaponPlacement::RightHand, static_cast<AttackType>(7),
                    "attack_B"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(UnitAnimationTest, LookupsFallBackToIdleForUnknownValues) {
     EXPECT_EQ(animation->GetAnimHash(static_cast<WeaponPlacement>(5), AttackType::Melee),
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, Locomotion,
                                            SpeedCase{"Walking", 0.01f, 1},
                                            SpeedCase{"Standing", 0.f, 0},
                                            SpeedCase{"JustUnderWalking", 0.004f, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace
 } // namespace game

@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PatrolCase{"Once", Patrolling::PatrolType::Once, {0, 1, 2, -1, -1}},
                       PatrolCase{
                           "PingPong", Patrolling::PatrolType::PingPong, {0, 1, 2, 1, 0, 1, 2, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(MovementTest, AOncePatrolStopsAtItsLastPointWithPathNotFound) {
     auto& patrol = MakeUnit<Patrolling>({0, 0, 0});

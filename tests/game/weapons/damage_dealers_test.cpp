@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Cone, MeleeConeTest,
                                            ConeCase{"FiftyDegrees", 50, 2, false},
                                            ConeCase{"Behind", 180, 2, false},
                                            ConeCase{"BeyondReach", 0, 3.5f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(DamageDealersTest, AWallBetweenTheUnitAndAnEnemySparesIt) {
     Build({UnitJson("Hero", Team::Player, 0, 0), UnitJson("Foe", Team::Enemy, 0, 2),
