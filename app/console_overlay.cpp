@@ -1,6 +1,7 @@
 #include "app/console_overlay.h"
 
 #include "engine/console/console.h"
+#include "engine/core/hook_order.h"
 #include "engine/render/platform.h"
 #include "engine/render/renderer.h"
 
@@ -28,7 +29,7 @@ ConsoleOverlay::ConsoleOverlay(engine::World& world) : _world(world) {
     _started = true;
     _listener = platform.AddEventListener([this](const SDL_Event& e) { OnEvent(e); });
     _hook = world.AddHook(
-        engine::Phase::Render, [this] { Draw(); }, engine::Renderer::DRAW_ORDER + 100);
+        engine::Phase::Render, [this] { Draw(); }, engine::hook_order::CONSOLE_OVERLAY);
 }
 
 ConsoleOverlay::~ConsoleOverlay() {

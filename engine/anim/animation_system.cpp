@@ -1,5 +1,6 @@
 #include "engine/anim/animation_system.h"
 
+#include "engine/core/hook_order.h"
 #include "engine/core/time.h"
 
 #include <algorithm>
@@ -8,7 +9,8 @@ namespace engine {
 
 AnimationSystem::AnimationSystem(World& world) : _world(world) {
     _players.reserve(256);
-    _hook = _world.AddHook(Phase::Animation, [this] { AdvanceAll(); });
+    _hook = _world.AddHook(
+        Phase::Animation, [this] { AdvanceAll(); }, hook_order::ANIMATION);
 }
 
 AnimationSystem::~AnimationSystem() { _world.RemoveHook(_hook); }

@@ -1,12 +1,15 @@
 #include "engine/audio/audio_system.h"
 
+#include "engine/core/hook_order.h"
+
 #include <algorithm>
 
 namespace engine {
 
 AudioSystem::AudioSystem(World& world)
     : _world(world), _backend(std::make_unique<NullAudioBackend>()) {
-    _hook = _world.AddHook(Phase::EndOfFrame, [this] { _backend->Collect(); });
+    _hook = _world.AddHook(
+        Phase::EndOfFrame, [this] { _backend->Collect(); }, hook_order::AUDIO_COLLECT);
 }
 
 AudioSystem::~AudioSystem() { _world.RemoveHook(_hook); }

@@ -2,6 +2,7 @@
 
 #include "engine/console/engine_commands.h"
 #include "engine/core/application.h"
+#include "engine/core/hook_order.h"
 #include "engine/core/static_reset.h"
 #include "engine/core/text.h"
 #include "engine/core/world.h"
@@ -95,7 +96,7 @@ class ConsoleService final : public Service {
 public:
     explicit ConsoleService(World& world) : _world(world) {
         _hook = world.AddHook(
-            Phase::Input, [] { Console::RunDue(); }, std::numeric_limits<int>::min());
+            Phase::Input, [] { Console::RunDue(); }, hook_order::CONSOLE_COMMANDS);
     }
     ~ConsoleService() override { _world.RemoveHook(_hook); }
 

@@ -63,6 +63,7 @@ public:
     void SetClock(std::unique_ptr<Clock> clock) { _clock = std::move(clock); }
 
     using HookId = uint64_t;
+    // `order` places the hook within its phase: the orders are in engine/core/hook_order.h.
     HookId AddHook(Phase phase, std::function<void()> hook, int order = 0);
     void RemoveHook(HookId id);
 

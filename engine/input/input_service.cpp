@@ -1,5 +1,6 @@
 #include "engine/input/input_service.h"
 
+#include "engine/core/hook_order.h"
 #include "engine/core/log.h"
 #include "engine/input/sdl_input.h"
 
@@ -7,9 +8,9 @@ namespace engine {
 
 InputService::InputService(World& world) : _world(world) {
     _hooks.push_back(world.AddHook(
-        Phase::Input, [this] { ApplyEvents(); }, APPLY_ORDER));
+        Phase::Input, [this] { ApplyEvents(); }, hook_order::INPUT_APPLY));
     _hooks.push_back(world.AddHook(
-        Phase::Pointer, [this] { PressColliderUnderPointer(); }, WORLD_POINTER_ORDER));
+        Phase::Pointer, [this] { PressColliderUnderPointer(); }, hook_order::WORLD_POINTER));
     _sdl = std::make_unique<SdlInputSource>(*this);
 }
 

@@ -28,13 +28,6 @@ struct ButtonState {
 
 class InputService final : public Service {
 public:
-    // Pointer-phase orders: the UI routes first and may consume the press, then the world sees it.
-    static constexpr int UI_POINTER_ORDER = -10;
-    static constexpr int WORLD_POINTER_ORDER = 0;
-    // Input-phase orders: sources add this frame's events before they are applied.
-    static constexpr int SOURCE_ORDER = -10;
-    static constexpr int APPLY_ORDER = 0;
-
     explicit InputService(World& world);
     ~InputService() override;
     static InputService& Of(World& world) { return world.GetService<InputService>(); }

@@ -1,5 +1,6 @@
 #include "engine/input/scripted_input.h"
 
+#include "engine/core/hook_order.h"
 #include "engine/input/input_service.h"
 #include "engine/render/screen.h"
 
@@ -10,7 +11,7 @@ namespace engine {
 ScriptedInput::ScriptedInput(World& world) : _world(world) {
     InputService::Of(world); // the service must exist to apply what this queues
     _hook = world.AddHook(
-        Phase::Input, [this] { Run(); }, InputService::SOURCE_ORDER);
+        Phase::Input, [this] { Run(); }, hook_order::INPUT_SOURCE);
 }
 
 ScriptedInput::~ScriptedInput() { _world.RemoveHook(_hook); }

@@ -1,6 +1,8 @@
 // The service's life and the registration of colliders, bodies and joints. Changes are gathered
 // and applied in one flush before the next step or query.
 #include "engine/physics/physics_internal.h"
+
+#include "engine/core/hook_order.h"
 #include "engine/physics/physics_settings.h"
 
 #include <algorithm>
@@ -44,7 +46,8 @@ PhysicsWorld::PhysicsWorld(World& world) {
     PhysicsSettings::EnsureLoaded();
     _impl = std::make_unique<Impl>(*this, world);
     _impl->hook = world.AddHook(
-        Phase::Physics, [this] { Step(_impl->world.GetTime().fixedDeltaTime); }, STEP_ORDER);
+        Phase::Physics, [this] { Step(_impl->world.GetTime().fixedDeltaTime); },
+        hook_order::PHYSICS_STEP);
 }
 
 PhysicsWorld::~PhysicsWorld() { _impl->world.RemoveHook(_impl->hook); }

@@ -29,7 +29,6 @@ class CharacterJoint;
 
 class PhysicsWorld final : public Service {
 public:
-    static constexpr int STEP_ORDER = 1000; // Physics-phase hooks with a lower order run first
     static constexpr float INFINITE_DISTANCE = std::numeric_limits<float>::infinity();
     // Every layer but 2 ("Ignore Raycast").
     static constexpr int32_t DEFAULT_RAYCAST_LAYERS = ~(1 << 2);

@@ -1,9 +1,9 @@
 #include "engine/prefs/prefs.h"
 
+#include "engine/core/hook_order.h"
 #include "engine/core/world.h"
 
 #include <cstdlib>
-#include <limits>
 
 namespace engine {
 namespace {
@@ -21,9 +21,8 @@ PrefsStore& InMemory() {
 class PrefsCommitService final : public Service {
 public:
     explicit PrefsCommitService(World& world) : _world(world) {
-        // Last of the end-of-frame hooks, so that writes made by the others are in this frame.
         _hook = world.AddHook(
-            Phase::EndOfFrame, [] { Prefs::Save(); }, std::numeric_limits<int>::max());
+            Phase::EndOfFrame, [] { Prefs::Save(); }, hook_order::PREFS_COMMIT);
     }
     ~PrefsCommitService() override {
         _world.RemoveHook(_hook);

@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include "engine/core/hook_order.h"
 #include "engine/core/log.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/platform.h"
@@ -8,7 +9,7 @@ namespace engine {
 
 Renderer::Renderer(World& world) : _world(world) {
     _hook = world.AddHook(
-        Phase::Render, [this] { DrawFrame(); }, DRAW_ORDER);
+        Phase::Render, [this] { DrawFrame(); }, hook_order::RENDER_FRAME);
 }
 
 Renderer::~Renderer() { _world.RemoveHook(_hook); }

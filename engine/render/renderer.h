@@ -31,10 +31,6 @@ struct RenderStats {
 
 class Renderer final : public Service {
 public:
-    // Render hooks with a lower order run before the drawing (the UI submits its canvases there);
-    // higher orders draw over the finished frame (the developer overlay).
-    static constexpr int DRAW_ORDER = 1000;
-
     explicit Renderer(World& world);
     ~Renderer() override;
     static Renderer& Of(World& world) { return world.GetService<Renderer>(); }

@@ -1,5 +1,6 @@
 #include "engine/scene/scene_manager.h"
 
+#include "engine/core/hook_order.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_file.h"
 
@@ -15,7 +16,7 @@ bool IsKeptScene(const World& world, const Scene& scene) {
 
 SceneManager::SceneManager(World& world) : _world(world) {
     _hook = _world.AddHook(
-        Phase::EndOfFrame, [this] { Advance(); }, -100);
+        Phase::EndOfFrame, [this] { Advance(); }, hook_order::SCENE_LOADS);
 }
 
 SceneManager::~SceneManager() { _world.RemoveHook(_hook); }

@@ -1,5 +1,6 @@
 #include "engine/tween/tween.h"
 
+#include "engine/core/hook_order.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 
@@ -39,10 +40,12 @@ struct TweenRunner::Slot {
 TweenRunner::TweenRunner(World& world, size_t initialCapacity) : _world(world) {
     while (_slotCount < initialCapacity) AddChunk();
     _running.reserve(_slotCount);
-    _frameHook =
-        _world.AddHook(Phase::Tweens, [this] { Step(TweenUpdate::Scaled, Time::DeltaTime()); });
-    _physicsHook = _world.AddHook(Phase::Physics,
-                                  [this] { Step(TweenUpdate::Physics, Time::FixedDeltaTime()); });
+    _frameHook = _world.AddHook(
+        Phase::Tweens, [this] { Step(TweenUpdate::Scaled, Time::DeltaTime()); },
+        hook_order::TWEENS);
+    _physicsHook = _world.AddHook(
+        Phase::Physics, [this] { Step(TweenUpdate::Physics, Time::FixedDeltaTime()); },
+        hook_order::PHYSICS_TWEENS);
 }
 
 TweenRunner::~TweenRunner() {

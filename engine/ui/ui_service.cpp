@@ -1,5 +1,6 @@
 #include "engine/ui/ui_service.h"
 
+#include "engine/core/hook_order.h"
 #include "engine/input/input_service.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -61,9 +62,9 @@ bool Inside(const LayoutFrame& frame, Vec2 canvasPoint) {
 UiService::UiService(World& world) : _world(world) {
     InputService::Of(world);
     _hooks.push_back(world.AddHook(
-        Phase::Pointer, [this] { RoutePointer(); }, InputService::UI_POINTER_ORDER));
+        Phase::Pointer, [this] { RoutePointer(); }, hook_order::UI_POINTER));
     _hooks.push_back(world.AddHook(
-        Phase::Render, [this] { UpdateAndDraw(); }, DRAW_ORDER));
+        Phase::Render, [this] { UpdateAndDraw(); }, hook_order::UI_DRAW));
 }
 
 UiService::~UiService() {

@@ -28,9 +28,6 @@ class GlyphAtlas;
 
 class UiService final : public Service {
 public:
-    // Render-phase order of the tint and draw pass: before the renderer draws the frame.
-    static constexpr int DRAW_ORDER = 0;
-
     explicit UiService(World& world);
     ~UiService() override;
     static UiService& Of(World& world) { return world.GetService<UiService>(); }

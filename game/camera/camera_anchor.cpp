@@ -5,6 +5,7 @@
 #include "game/camera/camera_state_switcher.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/hook_order.h"
 #include "engine/core/transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -32,7 +33,7 @@ engine::Transform* View(const CameraManager& manager) {
 
 void CameraAnchor::OnEnable() {
     _hook = gameObject().GetWorld().AddHook(
-        engine::Phase::Pointer, [this] { Place(); }, PLACE_ORDER);
+        engine::Phase::Pointer, [this] { Place(); }, engine::hook_order::CAMERA_ANCHOR);
 }
 
 void CameraAnchor::OnDisable() {

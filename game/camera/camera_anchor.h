@@ -20,9 +20,6 @@ namespace game {
 class CameraAnchor : public engine::Behaviour {
     MA_TYPE(CameraAnchor)
 
-    // Before the pointer is routed to colliders and the interface.
-    static constexpr int PLACE_ORDER = -20;
-
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
