@@ -1,7 +1,7 @@
 // Cost of the frame loop and of task steps, each against the plain C++ it replaces.
+#include "engine/core/scheduler.h"
+#include "engine/core/task.h"
 #include "engine/core/world.h"
-#include "engine/tasks/scheduler.h"
-#include "engine/tasks/task.h"
 
 #include <benchmark/benchmark.h>
 

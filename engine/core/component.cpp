@@ -1,9 +1,9 @@
 #include "engine/core/component.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/type_name.h"
 #include "engine/core/world.h"
-#include "engine/tasks/scheduler.h"
 
 namespace engine {
 

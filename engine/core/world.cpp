@@ -2,7 +2,7 @@
 
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
-#include "engine/tasks/scheduler.h"
+#include "engine/core/scheduler.h"
 
 #include <algorithm>
 #include <cassert>

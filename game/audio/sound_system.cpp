@@ -5,10 +5,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/task.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/instantiate.h"
-#include "engine/tasks/task.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // condition holds. The calls are tasks of this component and die with it.
 #pragma once
 #include "engine/core/component.h"
-#include "engine/tasks/task.h"
+#include "engine/core/task.h"
 
 #include <functional>
 

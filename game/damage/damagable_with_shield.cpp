@@ -4,7 +4,7 @@
 #include "game/events/event_manager.h"
 
 #include "engine/core/game_object.h"
-#include "engine/tasks/task.h"
+#include "engine/core/task.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // Loading work as small one-use operations whose Load() is a frame-stepped task, and the
 // executor that runs a list of them strictly one after another.
 #pragma once
-#include "engine/tasks/task.h"
+#include "engine/core/task.h"
 
 #include <functional>
 #include <memory>

@@ -5,9 +5,9 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/task.h"
 #include "engine/core/transform.h"
 #include "engine/reflect/reflect.h"
-#include "engine/tasks/task.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/core/task.h"
 #include "engine/core/world.h"
 #include "engine/scene/instantiate.h"
-#include "engine/tasks/task.h"
 
 #include <algorithm>
 

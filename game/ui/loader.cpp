@@ -5,8 +5,8 @@
 #include "game/saving/save_system.h"
 
 #include "engine/core/application.h"
+#include "engine/core/task.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/tasks/task.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #include "game/ui/root_provider.h"
 
 #include "engine/anim/hash.h"
-#include "engine/tasks/task.h"
+#include "engine/core/task.h"
 #include "engine/tween/tween.h"
 
 namespace game {

@@ -12,8 +12,8 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/signal.h"
+#include "engine/core/task.h"
 #include "engine/reflect/reflect.h"
-#include "engine/tasks/task.h"
 
 #include <cstdint>
 #include <span>

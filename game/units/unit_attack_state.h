@@ -2,7 +2,7 @@
 // own target, turns the body to it and attacks; then the unit pauses for its attack speed. A
 // round that starts with no target in reach goes back to moving.
 #pragma once
-#include "engine/tasks/task.h"
+#include "engine/core/task.h"
 #include "game/units/unit_state.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 #include "game/base/object_config.h"
 
 #include "engine/core/component.h"
+#include "engine/core/task.h"
 #include "engine/reflect/reflect.h"
-#include "engine/tasks/task.h"
 
 #include <cstdint>
 #include <functional>

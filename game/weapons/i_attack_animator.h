@@ -3,7 +3,7 @@
 // The unit's animator controller implements it (units sit above weapons).
 #pragma once
 #include "engine/core/signal.h"
-#include "engine/tasks/task.h"
+#include "engine/core/task.h"
 #include "game/weapons/weapon_placement.h"
 #include "game/weapons/weapon_type.h"
 

@@ -5,8 +5,8 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/core/task.h"
 #include "engine/reflect/reflect.h"
-#include "engine/tasks/task.h"
 #include "game/damage/damageable.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/signal.h"
+#include "engine/core/task.h"
 #include "engine/reflect/reflect.h"
-#include "engine/tasks/task.h"
 #include "game/weapons/weapon_placement.h"
 
 #include <vector>

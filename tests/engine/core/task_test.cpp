@@ -1,5 +1,5 @@
+#include "engine/core/task.h"
 #include "engine/core/world.h"
-#include "engine/tasks/task.h"
 
 #include <gtest/gtest.h>
 

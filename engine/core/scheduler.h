@@ -2,7 +2,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/tasks/task.h"
+#include "engine/core/task.h"
 
 #include <vector>
 
