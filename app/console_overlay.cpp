@@ -2,7 +2,7 @@
 
 #include "engine/console/console.h"
 #include "engine/core/hook_order.h"
-#include "engine/render/platform.h"
+#include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
 
 #include <SDL.h>

@@ -5,12 +5,12 @@
 //   in a window (under xvfb-run where there is no display);
 // - gathering the 500 meshes into instanced groups alone, with no GL (what every frame pays).
 #include "engine/core/world.h"
+#include "engine/platform/gl_api.h"
+#include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame_builder.h"
-#include "engine/render/gl_api.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/platform.h"
 #include "engine/render/renderer.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 
 #include "engine/input/input_service.h"
 #include "engine/input/scripted_input.h"
-#include "engine/render/screen.h"
+#include "engine/platform/screen.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/core/hook_order.h"
 #include "engine/input/input_service.h"
-#include "engine/render/screen.h"
+#include "engine/platform/screen.h"
 
 #include <algorithm>
 

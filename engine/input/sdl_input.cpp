@@ -1,8 +1,8 @@
 #include "engine/input/sdl_input.h"
 
 #include "engine/input/input_service.h"
-#include "engine/render/platform.h"
-#include "engine/render/screen.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/screen.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 #include "engine/render/camera.h"
 
+#include "engine/platform/screen.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

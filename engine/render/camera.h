@@ -1,6 +1,7 @@
 // Camera: a perspective view of the scene from its object's transform (left-handed, looking
 // along +Z), and the conversions between world and screen the input and UI code need. The maths
-// works with no window too (the screen is then the reference 1080x1920, see screen.h).
+// works with no window too (the screen is then the reference 1080x1920, see
+// engine/platform/screen.h).
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -39,7 +40,7 @@ class Camera final : public Behaviour {
     Mat4 ProjectionMatrix() const; // with the screen's aspect
     Mat4 ViewProjection() const;
 
-    // Screen points are pixels from the bottom-left corner (see screen.h).
+    // Screen points are pixels from the bottom-left corner (see engine/platform/screen.h).
     // The ray starts on the near plane and points into the scene.
     Ray ScreenPointToRay(Vec2 screenPoint) const;
     // x, y: screen pixels; z: distance in front of the camera (negative behind it).

@@ -2,12 +2,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
 #include "engine/render/trail.h"
 
 #include <algorithm>

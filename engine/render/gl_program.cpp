@@ -1,6 +1,6 @@
 #include "engine/render/gl_program.h"
 
-#include "engine/render/gl_api.h"
+#include "engine/platform/gl_api.h"
 
 namespace engine {
 using namespace gl;

@@ -1,9 +1,9 @@
 #include "engine/render/gl_renderer.h"
 
 #include "engine/core/log.h"
-#include "engine/render/gl_api.h"
+#include "engine/platform/gl_api.h"
+#include "engine/platform/platform.h"
 #include "engine/render/gl_shaders.h"
-#include "engine/render/platform.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/hook_order.h"
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 #include "engine/render/gl_renderer.h"
-#include "engine/render/platform.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include "engine/assets/assets.h"
 #include "engine/assets/content.h"
-#include "engine/render/gl_api.h"
-#include "engine/render/platform.h"
+#include "engine/platform/gl_api.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 using namespace gl;

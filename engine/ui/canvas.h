@@ -1,5 +1,5 @@
 // Canvas: the root of a user-interface tree. A screen canvas covers the screen in reference
-// units (1080x1920 portrait scaled to fit, see engine/render/screen.h) and is drawn over the
+// units (1080x1920 portrait scaled to fit, see engine/platform/screen.h) and is drawn over the
 // scene, lower sorting orders first. A world-space canvas sits in the scene at its transform
 // (its RectTransform gives its size in canvas units; the transform's scale takes units into
 // the world) and by default turns to face the camera: level labels, health bars. Only screen

@@ -1,7 +1,7 @@
 #include "engine/ui/layout.h"
 
 #include "engine/core/game_object.h"
-#include "engine/render/screen.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/exact_component.h"
 #include "engine/ui/rect_transform.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/ui_inspect.h"
 
 #include "engine/core/game_object.h"
-#include "engine/render/screen.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_service.h"

@@ -2,8 +2,8 @@
 
 #include "engine/core/hook_order.h"
 #include "engine/input/input_service.h"
+#include "engine/platform/screen.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/exact_component.h"
 #include "engine/ui/glyph_atlas.h"

@@ -1,6 +1,6 @@
 #include "game/audio/vibration.h"
 
-#include "engine/audio/vibration.h"
+#include "engine/platform/vibration.h"
 #include "engine/prefs/prefs.h"
 
 namespace game {

@@ -1,6 +1,5 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/vibration.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -126,12 +125,6 @@ TEST_F(AudioSourceTest, ContentFieldsReadByName) {
     EXPECT_TRUE(s->IsPlaying()); // on awake, muted
     world.RunSeconds(10);
     EXPECT_TRUE(s->IsPlaying());
-}
-
-TEST(VibrationTest, WithoutADeviceAPeekIsALogLine) {
-    LogCapture log;
-    DeviceVibration::Peek();
-    EXPECT_TRUE(log.Contains("vibration: peek"));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_commands.h"
 #include "engine/input/scripted_input.h"
-#include "engine/render/screen.h"
+#include "engine/platform/screen.h"
 
 #include <gtest/gtest.h>
 

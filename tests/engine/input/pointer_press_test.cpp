@@ -5,8 +5,8 @@
 #include "engine/input/scripted_input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/screen.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_service.h"
 #include "engine/input/scripted_input.h"
-#include "engine/render/screen.h"
+#include "engine/platform/screen.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_service.h"
 #include "engine/input/sdl_input.h"
-#include "engine/render/screen.h"
+#include "engine/platform/screen.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // this machine can make no GL context at all.
 #include "engine/console/console.h"
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_burst.h"
-#include "engine/render/platform.h"
 #include "engine/render/render_commands.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"

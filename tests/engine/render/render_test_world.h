@@ -1,9 +1,9 @@
 // Small scenes for the render tests: a world with a camera, and helpers to add coloured meshes.
 #pragma once
 #include "engine/core/world.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A world with a screen canvas at a chosen screen size, and helpers to place elements on it.
 #pragma once
 #include "engine/core/world.h"
-#include "engine/render/screen.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 

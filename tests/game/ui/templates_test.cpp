@@ -9,8 +9,8 @@
 #include "game/ui/popups_config.h"
 
 #include "engine/core/time.h"
+#include "engine/platform/screen.h"
 #include "engine/prefs/prefs.h"
-#include "engine/render/screen.h"
 #include "engine/ui/ui_inspect.h"
 
 namespace game::test {

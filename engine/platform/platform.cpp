@@ -1,7 +1,7 @@
-#include "engine/render/platform.h"
+#include "engine/platform/platform.h"
 
 #include "engine/core/log.h"
-#include "engine/render/gl_api.h"
+#include "engine/platform/gl_api.h"
 
 #include <SDL.h>
 

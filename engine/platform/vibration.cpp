@@ -1,4 +1,4 @@
-#include "engine/audio/vibration.h"
+#include "engine/platform/vibration.h"
 
 #include "engine/core/log.h"
 

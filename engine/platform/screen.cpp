@@ -1,6 +1,6 @@
-#include "engine/render/screen.h"
+#include "engine/platform/screen.h"
 
-#include "engine/render/platform.h"
+#include "engine/platform/platform.h"
 
 #include <algorithm>
 
