@@ -3,12 +3,13 @@
 // those of its rigid body's object when that is another one.
 #include "engine/core/game_object.h"
 #include "engine/core/guard.h"
+#include "engine/core/view_ray.h"
 #include "engine/input/input_service.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/camera.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -23,13 +24,14 @@ void CollectBehaviours(GameObject& object, std::vector<Ref<Behaviour>>& out) {
 
 void InputService::PressColliderUnderPointer() {
     if (!Pointer().down || _pressConsumed) return;
-    Camera* camera = Camera::Main(_world);
     auto* physics = _world.FindService<PhysicsWorld>();
-    if (!camera || !physics) return;
+    if (!physics) return;
+    std::optional<ViewRay> view = MainViewRay(_world, _pointerPosition);
+    if (!view) return;
 
-    Ray ray = camera->ScreenPointToRay(_pointerPosition);
     RaycastHit hit;
-    if (!physics->Raycast(ray.origin, ray.direction, hit, camera->FarClipPlane()) || !hit.collider)
+    if (!physics->Raycast(view->ray.origin, view->ray.direction, hit, view->length) ||
+        !hit.collider)
         return;
 
     std::vector<Ref<Behaviour>> receivers;

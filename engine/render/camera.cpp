@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 
+#include "engine/core/view_ray.h"
 #include "engine/platform/screen.h"
 #include "engine/render/renderer.h"
 
@@ -28,6 +29,16 @@ Camera* Camera::Main(World& world) {
         if (c->gameObject().CompareTag("MainCamera")) return c;
     return renderer->Cameras().front();
 }
+
+namespace {
+// The main camera answers for the code below the renderer (the input's press over a collider).
+std::optional<ViewRay> MainCameraRay(World& world, Vec2 screenPoint) {
+    Camera* camera = Camera::Main(world);
+    if (!camera) return std::nullopt;
+    return ViewRay{camera->ScreenPointToRay(screenPoint), camera->FarClipPlane()};
+}
+const bool g_viewRayFinder = (SetViewRayFinder(&MainCameraRay), true);
+} // namespace
 
 void Camera::OnEnable() { JoinRenderer(this); }
 void Camera::OnDisable() { LeaveRenderer(this); }
