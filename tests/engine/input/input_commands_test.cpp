@@ -1,9 +1,9 @@
 // input.tap and input.drag drive the pointer in reference units; bad arguments run nothing.
 #include "engine/console/console.h"
+#include "engine/console_commands/input_commands.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/input/input_commands.h"
 #include "engine/input/scripted_input.h"
 #include "engine/platform/screen.h"
 

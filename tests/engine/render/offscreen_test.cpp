@@ -2,11 +2,11 @@
 // the pictures are compared by regions, not pixel for pixel. Skipped, saying why, only when
 // this machine can make no GL context at all.
 #include "engine/console/console.h"
+#include "engine/console_commands/render_commands.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_burst.h"
-#include "engine/render/render_commands.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/render/trail.h"

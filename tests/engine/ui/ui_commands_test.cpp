@@ -4,13 +4,13 @@
 #include <functional>
 
 #include "engine/console/console.h"
+#include "engine/console_commands/ui_commands.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "engine/ui/ui_commands.h"
 
 using namespace ui_test;
 

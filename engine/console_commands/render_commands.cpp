@@ -1,4 +1,4 @@
-#include "engine/render/render_commands.h"
+#include "engine/console_commands/render_commands.h"
 
 #include "engine/console/console.h"
 #include "engine/core/application.h"

@@ -1,4 +1,4 @@
-#include "engine/ui/ui_commands.h"
+#include "engine/console_commands/ui_commands.h"
 
 #include "engine/console/console.h"
 #include "engine/core/application.h"

@@ -1,4 +1,4 @@
-#include "engine/input/input_commands.h"
+#include "engine/console_commands/input_commands.h"
 
 #include "engine/console/console.h"
 #include "engine/core/application.h"
