@@ -158,7 +158,9 @@ void ConsoleOverlay::Draw() {
                          ImGuiInputTextFlags_EnterReturnsTrue |
                              ImGuiInputTextFlags_CallbackCompletion,
                          Complete)) {
-        engine::Console::Execute(_line.data());
+        // Queued, it runs at the start of the next frame as every other command does, which is
+        // where a replay runs it again.
+        engine::Console::Enqueue(_line.data());
         _line.fill(0);
     }
     _lineActive = ImGui::IsItemActive();

@@ -3,6 +3,7 @@
 // frame loop until the game, the console or the window asks to quit.
 #include "app/console_overlay.h"
 #include "app/options.h"
+#include "app/replay_session.h"
 #include "engine/assets/content.h"
 #include "engine/audio/audio_system.h"
 #include "engine/console/console.h"
@@ -17,9 +18,12 @@
 #include "engine/platform/vibration.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/renderer.h"
+#include "engine/replay/recorder.h"
+#include "engine/replay/replay_player.h"
 #include "engine/scene/build_list.h"
 #include "engine/scene/scene_manager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,15 +32,29 @@
 
 namespace {
 
-std::unique_ptr<engine::Clock> MakeClock(const app::Options& o) {
-    if (o.headless) return std::make_unique<engine::VirtualClock>(o.dt);
-    return std::make_unique<engine::RealClock>();
+// A recorded or replayed run in the window keeps every frame --dt long (paced to real time), so
+// that it plays back frame for frame; its wall clock starts at the real one (or the recorded).
+bool FixedFrames(const app::Options& o) {
+    return o.headless || !o.record.empty() || !o.replay.empty();
+}
+
+std::unique_ptr<engine::Clock> MakeClock(const app::Options& o, const engine::Recording* replay) {
+    if (!FixedFrames(o)) return std::make_unique<engine::RealClock>();
+    auto clock = std::make_unique<engine::VirtualClock>(o.dt);
+    if (replay)
+        clock->SetWallTicks(replay->wallTicks, 0);
+    else if (!o.headless)
+        clock->SetWallTicks(engine::RealClock().WallTicks(0), 0);
+    return clock;
 }
 
 // A headless run that may take pictures (--screenshot, the screenshot command in its script, or
 // commands from standard input, which are not known in advance) draws offscreen; any other
 // headless run has no GL at all.
-bool TakesPictures(const app::Options& o) {
+bool TakesPictures(const app::Options& o, const engine::Recording* replay) {
+    if (replay)
+        for (const auto& command : replay->commands)
+            if (command.line.find("screenshot") != std::string::npos) return true;
     return !o.screenshot.empty() || o.exec.find("screenshot") != std::string::npos || o.console;
 }
 
@@ -73,10 +91,10 @@ bool InputDone(const std::optional<engine::ConsoleInput>& input, const app::Opti
     return o.headless && input && !input->IsOpen() && engine::Console::IsIdle();
 }
 
-bool StartPlatform(const app::Options& o) {
+bool StartPlatform(const app::Options& o, const engine::Recording* replay) {
     engine::PlatformOptions p;
-    p.headless = o.headless && !TakesPictures(o);
-    p.offscreen = o.headless && TakesPictures(o);
+    p.headless = o.headless && !TakesPictures(o, replay);
+    p.offscreen = o.headless && TakesPictures(o, replay);
     if (p.headless) return true;
     return engine::Platform::Instance().Start(p);
 }
@@ -88,12 +106,49 @@ bool LimitReached(const app::Options& o, engine::World& world) {
     return false;
 }
 
-int Run(const app::Options& o) {
+// Starts recording the world's run; false when the file cannot be written.
+bool StartRecording(const app::Options& o, engine::World& world,
+                    std::optional<engine::Recorder>& recorder) {
+    if (o.record.empty()) return true;
+    std::string error;
+    recorder.emplace(world);
+    if (recorder->Start(o.record, app::RecordingHeader(o, world.GetClock().WallTicks(0)), error))
+        return true;
+    engine::Log::Error("--record {}", error);
+    recorder.reset();
+    return false;
+}
+
+void EndRecording(std::optional<engine::Recorder>& recorder, engine::World& world) {
+    if (!recorder) return;
+    recorder->Finish();
+    std::error_code ec;
+    auto bytes = std::filesystem::file_size(recorder->Path(), ec);
+    engine::Log::Info("recorded {} frames to {} ({} bytes)", world.GetTime().frameCount,
+                      recorder->Path(), ec ? 0 : bytes);
+}
+
+// 0 when the replay matched its recording, 1 when it differs.
+int EndReplay(const app::Options& o, const std::optional<engine::ReplayPlayer>& player) {
+    if (!player) return 0;
+    std::string report = player->Report();
+    std::printf("replay %s: %s\n", o.replay.c_str(), report.c_str());
+    std::fflush(stdout);
+    return player->Matched() ? 0 : 1;
+}
+
+int Run(app::Options o) {
     engine::LogLevel level;
     if (engine::Log::ParseLevel(o.logLevel, level)) engine::Log::SetLevel(level);
-    if (o.seed) engine::Random::SetSeed(*o.seed);
     if (!o.contentDir.empty()) engine::Content::SetRoot(o.contentDir);
     if (!ContentFound(o) || !PhysicsLayersRead()) return 1;
+    std::optional<engine::Recording> replay;
+    if (!o.replay.empty()) {
+        if (auto code = app::ReadReplay(o, replay.emplace())) return *code;
+        app::TakeReplayOptions(*replay, o);
+    }
+    if (o.seed) engine::Random::SetSeed(*o.seed);
+    const engine::Recording* recorded = replay ? &*replay : nullptr;
     if (o.autoplay) {
         std::fprintf(stderr, "merge-arena: --autoplay is not available in this build yet\n");
         return 2;
@@ -101,18 +156,23 @@ int Run(const app::Options& o) {
     engine::Application::SetHeadless(o.headless);
     engine::Application::SetDevelopmentBuild(true);
 
-    engine::Prefs::Install(engine::PrefsStore::OpenInDirectory(
-        o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory()
-                          : std::filesystem::path(o.dataDir)));
-    if (!StartPlatform(o)) {
+    engine::Prefs::Install(recorded ? app::RecordedPrefs(*recorded)
+                                    : engine::PrefsStore::OpenInDirectory(
+                                          o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory()
+                                                            : std::filesystem::path(o.dataDir)));
+    if (!StartPlatform(o, recorded)) {
         engine::Prefs::Uninstall();
         return 1;
     }
 
     int exitCode = 0;
     {
-        engine::World world(MakeClock(o));
+        engine::World world(MakeClock(o, recorded));
         engine::Prefs::AttachTo(world);
+        std::optional<engine::Recorder> recorder;
+        if (!StartRecording(o, world, recorder)) exitCode = 1;
+        std::optional<engine::ReplayPlayer> player;
+        if (recorded) player.emplace(world, *recorded);
         engine::Console::AttachTo(world);
         engine::InputService::Of(world).Bindings(); // input.json now: a bad one shows at start
         engine::Renderer::Of(world);
@@ -126,25 +186,38 @@ int Run(const app::Options& o) {
         app::ConsoleOverlay overlay(world);
 
         engine::Application::RunStartupHooks(engine::Application::StartupPhase::BeforeFirstScene);
-        if (!engine::SceneManager::Get().LoadScene(0)) {
+        if (exitCode != 0) {
+            // the recording could not be started: said above
+        } else if (!engine::SceneManager::Get().LoadScene(0)) {
             engine::Log::Error("start-up: the first scene of {} could not be loaded",
                                engine::Content::FullPath(engine::BuildList::kPath).string());
             exitCode = 1;
         } else {
             engine::Application::RunStartupHooks(
                 engine::Application::StartupPhase::AfterFirstScene);
+            // In the window frames keep to real time: measured, or paced when each is --dt long.
             auto* realClock = dynamic_cast<engine::RealClock*>(&world.GetClock());
+            std::optional<engine::RealClock> pacer;
+            if (!o.headless && !realClock) pacer.emplace();
+            const int pace = int(std::lround(1.0 / o.dt));
             auto& platform = engine::Platform::Instance();
             while (!engine::Application::QuitRequested() && !platform.QuitRequested() &&
-                   !LimitReached(o, world) && !InputDone(input, o)) {
+                   !LimitReached(o, world) && !InputDone(input, o) &&
+                   !(player && player->Finished())) {
                 platform.PumpEvents();
                 world.Frame();
                 platform.Present();
                 if (realClock) realClock->WaitForFrame(engine::Time::TargetFrameRate());
+                if (pacer) {
+                    pacer->WaitForFrame(pace);
+                    pacer->FrameDelta();
+                }
             }
             if (!o.screenshot.empty() && !engine::Renderer::Of(world).Screenshot(o.screenshot))
                 exitCode = 1;
             if (engine::Application::QuitRequested()) exitCode = engine::Application::ExitCode();
+            EndRecording(recorder, world);
+            if (player) exitCode = EndReplay(o, player);
         }
         input.reset();
         engine::DeviceVibration::Shutdown();

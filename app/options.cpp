@@ -27,6 +27,8 @@ class UsageError : public std::runtime_error {
 public:
     UsageError(const std::string& option, const std::string& value, const std::string& why)
         : std::runtime_error(option + " '" + value + "': " + why) {}
+    UsageError(const std::string& option, const std::string& why)
+        : std::runtime_error(option + ": " + why) {}
 };
 
 template <class T>
@@ -48,6 +50,22 @@ void ReadNumbers(const Typed& typed, Options& o) {
 
 void RequireNotEmpty(CLI::Option* option, const std::string& value, const char* what) {
     if (option->count() > 0 && value.empty()) throw UsageError(option->get_name(), value, what);
+}
+
+// A replay takes the run's seed, frame length, commands and end from its recording.
+void CheckReplayOptions(const CLI::App& cli, const Options& o, const Typed& typed) {
+    if (o.replay.empty()) {
+        if (o.replayAnyway) throw UsageError("--replay-anyway", "goes with --replay FILE");
+        return;
+    }
+    if (!o.record.empty()) throw UsageError("--record", o.record, "give --record or --replay");
+    const std::pair<const char*, bool> taken[] = {
+        {"--exec", cli.count("--exec") > 0},  {"--console", o.console},
+        {"--autoplay", o.autoplay},           {"--seed", !typed.seed.empty()},
+        {"--dt", !typed.dt.empty()},          {"--frames", !typed.frames.empty()},
+        {"--seconds", !typed.seconds.empty()}};
+    for (auto [option, given] : taken)
+        if (given) throw UsageError(option, "a replay takes it from its recording; leave it out");
 }
 
 } // namespace
@@ -90,6 +108,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     auto* logLevel =
         cli.add_option("--log-level", o.logLevel, "debug, info (default), warning or error")
             ->type_name("LEVEL");
+    auto* record = cli.add_option("--record", o.record,
+                                  "Write the run (inputs, commands, a digest\nof the game state "
+                                  "every second) to FILE")
+                       ->type_name("FILE");
+    auto* replay = cli.add_option("--replay", o.replay,
+                                  "Play a recording back and report whether\nthe run matched it")
+                       ->type_name("FILE");
+    cli.add_flag("--replay-anyway", o.replayAnyway,
+                 "Replay a recording of other content or\nanother version all the same");
+    cli.add_flag("--watch", o.watch,
+                 "Reload content files when they change\n(a broken edit keeps the last good one)");
     cli.set_version_flag("--version", engine::Application::Version());
     cli.footer("In the window, the backquote key (`) opens the developer console.\n"
                "Its command 'help' lists every command (also in --exec and --console).");
@@ -100,6 +129,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         RequireNotEmpty(dataDir, o.dataDir, "empty: give the folder of the preferences store");
         RequireNotEmpty(content, o.contentDir, "empty: give the content folder");
         RequireNotEmpty(screenshot, o.screenshot, "empty: give the PNG file to write");
+        RequireNotEmpty(record, o.record, "empty: give the file to record to");
+        RequireNotEmpty(replay, o.replay, "empty: give the recording to play");
+        CheckReplayOptions(cli, o, typed);
         ReadNumbers(typed, o);
         engine::LogLevel level;
         if (logLevel->count() && !engine::Log::ParseLevel(o.logLevel, level))

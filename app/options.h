@@ -19,6 +19,10 @@ struct Options {
     bool autoplay = false;
     std::string screenshot;
     std::string logLevel = "info";
+    std::string record;        // --record FILE: write the run to FILE
+    std::string replay;        // --replay FILE: play FILE back and report whether it matched
+    bool replayAnyway = false; // replay a recording of other content or another version
+    bool watch = false;        // reload content files as they change
 };
 
 // Parses argv; returns an exit code when the program should stop now (help, version, or a bad

@@ -35,6 +35,8 @@ struct ConsoleState {
     std::deque<std::string> queue;
     double waitUntil = NO_WAIT;
     std::deque<LogCapture::Line> recent;
+    std::function<void(std::string_view)> tap;
+    int depth = 0; // commands running now, one inside another
     bool engineCommandsAdded = false;
 };
 
@@ -136,10 +138,14 @@ void Console::RegisterParser(std::type_index type, console_detail::ParseFn parse
 bool Console::Execute(std::string_view line) {
     line = TrimBlanks(line);
     if (line.empty()) return true;
+    auto& s = State();
+    if (s.tap && s.depth == 0) s.tap(line);
     LogCapture output;
     Log::Info("> {}", line);
+    ++s.depth;
     bool ok = Run(line);
-    auto& recent = State().recent;
+    --s.depth;
+    auto& recent = s.recent;
     for (auto& l : output.Lines()) recent.push_back(std::move(l));
     while (recent.size() > RECENT_LINES) recent.pop_front();
     return ok;
@@ -186,6 +192,10 @@ bool Console::IsIdle() {
 
 void Console::Wait(double seconds) { State().waitUntil = Now() + seconds; }
 
+void Console::SetCommandTap(std::function<void(std::string_view)> tap) {
+    State().tap = std::move(tap);
+}
+
 void Console::AttachTo(World& world) { world.GetService<ConsoleService>(); }
 
 std::vector<ConsoleCommandInfo> Console::Commands() {
@@ -206,6 +216,7 @@ void Console::ResetForTests() {
     s.queue.clear();
     s.waitUntil = NO_WAIT;
     s.recent.clear();
+    s.tap = nullptr;
     {
         Inbox& inbox = PostedScripts();
         std::lock_guard lock(inbox.mutex);

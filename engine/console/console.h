@@ -7,6 +7,7 @@
 #pragma once
 #include "engine/console/console_args.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -67,6 +68,10 @@ public:
     static bool IsIdle();
     // Holds the queued commands for `seconds` of game time (the `wait` command).
     static void Wait(double seconds);
+    // Called with each line about to run at the top level (not from inside another command);
+    // recordings keep them. Empty to stop.
+    static void SetCommandTap(std::function<void(std::string_view line)> tap);
+
     // Runs due commands at the start of each frame of `world`, before its other input hooks.
     static void AttachTo(World& world);
 

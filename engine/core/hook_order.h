@@ -9,8 +9,12 @@ namespace engine::hook_order {
 // ---- Phase::Input
 // Console commands that are due run before any input of the frame.
 inline constexpr int CONSOLE_COMMANDS = std::numeric_limits<int>::min();
+// A replay runs its recorded commands right after, where the recorded ones ran.
+inline constexpr int REPLAY_COMMANDS = CONSOLE_COMMANDS + 1;
 // Input sources (a scripted run) add this frame's events before they are applied.
 inline constexpr int INPUT_SOURCE = -10;
+// A replay adds its recorded events after every source (whose own are dropped meanwhile).
+inline constexpr int REPLAY_INPUT = -1;
 inline constexpr int INPUT_APPLY = 0;
 
 // ---- Phase::Physics (each fixed step)
@@ -41,6 +45,8 @@ inline constexpr int CONSOLE_OVERLAY = 1100;
 // others wrote this frame is saved with it.
 inline constexpr int SCENE_LOADS = -100;
 inline constexpr int AUDIO_COLLECT = 0;
+// Recordings take (and replays compare) the state digest once the frame's changes are done.
+inline constexpr int STATE_DIGEST = 100;
 inline constexpr int PREFS_COMMIT = std::numeric_limits<int>::max();
 
 } // namespace engine::hook_order

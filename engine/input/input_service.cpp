@@ -20,26 +20,28 @@ InputService::~InputService() {
 
 // ---------------------------------------------------------------- feeding
 
-void InputService::QueuePointerDown(Vec2 screen, bool touch) {
-    _queue.push_back(Event{EventType::PointerDown, screen, KeyCode::Mouse0, true, touch});
+void InputService::Queue(const Event& e) {
+    if (!_onlyInjected) _queue.push_back(e);
 }
 
-void InputService::QueuePointerMove(Vec2 screen) {
-    _queue.push_back(Event{EventType::PointerMove, screen});
+void InputService::QueuePointerDown(Vec2 screen, bool touch) {
+    Queue(Event{EventType::PointerDown, screen, KeyCode::Mouse0, true, touch});
 }
+
+void InputService::QueuePointerMove(Vec2 screen) { Queue(Event{EventType::PointerMove, screen}); }
 
 void InputService::QueuePointerUp(Vec2 screen, bool touch) {
-    _queue.push_back(Event{EventType::PointerUp, screen, KeyCode::Mouse0, false, touch});
+    Queue(Event{EventType::PointerUp, screen, KeyCode::Mouse0, false, touch});
 }
 
-void InputService::QueuePointerLeave() { _queue.push_back(Event{EventType::PointerLeave}); }
+void InputService::QueuePointerLeave() { Queue(Event{EventType::PointerLeave}); }
 
 void InputService::QueueKey(KeyCode key, bool down) {
     if (key == KeyCode::None || key == KeyCode::Count) return;
-    _queue.push_back(Event{EventType::Key, Vec2(0), key, down});
+    Queue(Event{EventType::Key, Vec2(0), key, down});
 }
 
-void InputService::QueueReleaseAll() { _queue.push_back(Event{EventType::ReleaseAll}); }
+void InputService::QueueReleaseAll() { Queue(Event{EventType::ReleaseAll}); }
 
 // ---------------------------------------------------------------- applying
 
@@ -57,9 +59,12 @@ void InputService::ApplyEvents() {
     _pressConsumed = false;
     // Events queued while applying (none today) wait for the next frame.
     _applying.swap(_queue);
+    if (_tap)
+        for (size_t i = _carried; i < _applying.size(); ++i) _tap(_applying[i]);
     size_t applied = 0;
     while (applied < _applying.size() && !MustWait(_applying[applied])) Apply(_applying[applied++]);
     _queue.insert(_queue.begin(), _applying.begin() + std::ptrdiff_t(applied), _applying.end());
+    _carried = _applying.size() - applied;
     _applying.clear();
 }
 

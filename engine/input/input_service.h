@@ -11,6 +11,7 @@
 #include "engine/input/key_code.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,16 @@
 namespace engine {
 
 class SdlInputSource;
+
+// One input event as it was queued (recordings store and replay these).
+struct InputEvent {
+    enum class Type { PointerDown, PointerMove, PointerUp, PointerLeave, Key, ReleaseAll };
+    Type type;
+    Vec2 position{0}; // screen pixels
+    KeyCode key = KeyCode::None;
+    bool down = false;
+    bool touch = false;
+};
 
 struct ButtonState {
     bool held = false; // down at the end of the event processing of this frame
@@ -41,6 +52,15 @@ public:
     void QueueKey(KeyCode key, bool down);
     void QueueReleaseAll(); // focus lost: everything held goes up
 
+    // ---- recording and replaying ----
+    // Called in the Input phase with each event that arrived since the previous frame.
+    void SetEventTap(std::function<void(const InputEvent&)> tap) { _tap = std::move(tap); }
+    // While only injected events count, what the platform and the scripted source queue is
+    // dropped (a replay feeds the recorded events instead).
+    void SetOnlyInjected(bool only) { _onlyInjected = only; }
+    // Queues an event even while only injected events count.
+    void Inject(const InputEvent& e) { _queue.push_back(e); }
+
     // ---- reading ----
     ButtonState Key(KeyCode key) const;
     ButtonState Pointer() const { return Key(KeyCode::Mouse0); }
@@ -57,15 +77,10 @@ public:
     bool PressConsumed() const { return _pressConsumed; }
 
 private:
-    enum class EventType { PointerDown, PointerMove, PointerUp, PointerLeave, Key, ReleaseAll };
-    struct Event {
-        EventType type;
-        Vec2 position{0};
-        KeyCode key = KeyCode::None;
-        bool down = false;
-        bool touch = false;
-    };
+    using EventType = InputEvent::Type;
+    using Event = InputEvent;
 
+    void Queue(const Event& e);
     void ApplyEvents();
     bool MustWait(const Event& e) const; // true: it and what follows wait a frame
     void Apply(const Event& e);
@@ -77,6 +92,9 @@ private:
     std::unique_ptr<SdlInputSource> _sdl;
     std::vector<Event> _queue;
     std::vector<Event> _applying; // this frame's events, kept to reuse its storage
+    size_t _carried = 0;          // events at the front of _queue held over from a frame before
+    std::function<void(const InputEvent&)> _tap;
+    bool _onlyInjected = false;
     std::array<ButtonState, KEY_CODE_COUNT> _keys{};
     std::array<bool, KEY_CODE_COUNT> _changedThisFrame{};
     bool _pointerChangedThisFrame = false; // the primary pointer went down or up this frame
