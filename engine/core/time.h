@@ -83,6 +83,8 @@ public:
 
     static constexpr int64_t TICKS_PER_SECOND = 10'000'000;
     static constexpr int64_t UNIX_EPOCH_TICKS = 621'355'968'000'000'000;
+    // The last tick of year 9999: wall-clock times run from 0 (year 1) to this.
+    static constexpr int64_t MAX_WALL_TICKS = 3'155'378'975'999'999'999;
 };
 
 } // namespace engine

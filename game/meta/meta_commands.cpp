@@ -40,10 +40,15 @@ std::string FormatSpan(TimeSpan span) {
     return days ? fmt::format("{}d {}", days, clock) : clock;
 }
 
+// The clock stays within year 1 to year 9999, the times a saved record can hold.
 void AdvanceTime(double seconds) {
+    using engine::Time;
     if (!std::isfinite(seconds)) throw engine::CommandError("SECONDS must be a finite number");
-    int64_t ticks = std::llround(seconds * double(engine::Time::TICKS_PER_SECOND));
-    engine::Time::SetWallClockTicks(engine::Time::WallClockTicks() + ticks);
+    double target = double(Time::WallClockTicks()) + seconds * double(Time::TICKS_PER_SECOND);
+    if (target < 0 || target > double(Time::MAX_WALL_TICKS))
+        throw engine::CommandError(
+            fmt::format("SECONDS {} moves the wall clock outside year 1 to year 9999", seconds));
+    Time::SetWallClockTicks(std::min<int64_t>(std::llround(target), Time::MAX_WALL_TICKS));
     engine::Log::Info("wall clock moved by {} s", seconds);
 }
 

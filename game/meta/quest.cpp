@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace game {
 
@@ -99,6 +100,12 @@ float MaxScore::Progress(const VariableData& start, const VariableData& current)
 
 // ---------------------------------------------------------------- time limits
 
+// Saturated at the ends: a damaged record holds any pair of tick counts.
+int64_t CountedLifeTime::ElapsedTicks() const {
+    if (CurrentTicks <= StartTicks) return 0;
+    return int64_t(std::min<uint64_t>(CurrentTicks - StartTicks, uint64_t(INT64_MAX / 2)));
+}
+
 float CountedLifeTime::Progress() const {
     if (SecondsInTicks() == 0) return 1.f;
     return float(std::max<double>(double(ElapsedTicks()), 0.0) / double(SecondsInTicks()));
@@ -106,7 +113,10 @@ float CountedLifeTime::Progress() const {
 
 uint64_t RealTime::InitStartTime() { return uint64_t(engine::Time::WallClockTicks()); }
 
-void RealTime::Tick(float) { CurrentTicks = uint64_t(engine::Time::WallClockTicks()); }
+void RealTime::Tick(float) {
+    CurrentTicks = uint64_t(engine::Time::WallClockTicks());
+    StartTicks = std::min(StartTicks, CurrentTicks);
+}
 
 void InGameTime::Tick(float dt) {
     _time += dt;

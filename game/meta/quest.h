@@ -70,8 +70,8 @@ class CountedLifeTime : public ILifeTime {
     static constexpr uint64_t TICKS_PER_SECOND = 10'000'000;
 
     uint64_t SecondsInTicks() const { return uint64_t(Seconds) * TICKS_PER_SECOND; }
-    // Signed: a clock set back before the start counts as no time gone, not as a huge span.
-    int64_t ElapsedTicks() const { return int64_t(CurrentTicks - StartTicks); }
+    // A clock set back before the start counts as no time gone, not as a huge span.
+    int64_t ElapsedTicks() const;
     int64_t RemainingTicks() const { return int64_t(SecondsInTicks()) - ElapsedTicks(); }
     float Progress() const override;
     // The start tick count of a new hand-out.
@@ -83,7 +83,8 @@ class CountedLifeTime : public ILifeTime {
     uint64_t CurrentTicks = 0;
 };
 
-// Counts the local wall clock, so time passes while the game is closed.
+// Counts the local wall clock, so time passes while the game is closed. A clock set back before
+// the start starts the limit again from then, so that it lasts at most its length from there.
 class RealTime final : public CountedLifeTime {
     MA_TYPE(RealTime)
     uint64_t InitStartTime() override;

@@ -95,6 +95,7 @@ void QuestManager::Tick(float dt) {
         CountedLifeTime* counted = quest ? quest->Counted() : nullptr;
         if (counted) {
             counted->Tick(dt);
+            quests[i].StartTime = counted->StartTicks;
             quests[i].Time = counted->CurrentTicks;
         }
         if (quest && quest->LifeTime && quest->LifeTime->Progress() >= 1) {
