@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <limits>
@@ -138,43 +139,76 @@ struct PrefsFile::Attempt {
     bool badContent = false; // the file is not a store of ours: it may be moved aside
 };
 
-std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& path, std::vector<PrefEntry>& entries) {
+bool PrefsFile::CreateFolder(const fs::path& path, std::string& error) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    if (ec) {
+    if (ec) error = "folder '" + path.parent_path().string() + "': " + ec.message();
+    return !ec;
+}
+
+std::unique_ptr<PrefsFile> PrefsFile::Open(const fs::path& path, std::vector<PrefEntry>& entries) {
+    std::string error;
+    if (!CreateFolder(path, error)) {
         Log::Error("preferences folder '{}' cannot be created ({}); preferences are kept in memory "
-                   "only and will not be saved",
-                   path.parent_path().string(), ec.message());
+                   "until it can be",
+                   path.parent_path().string(), error);
         return nullptr;
     }
     Attempt first = TryOpen(path, entries);
-    if (first.file) {
-        sqlite3_busy_timeout(first.file->_db, 0); // from now on a busy file is retried next frame
-        return std::move(first.file);
-    }
+    if (first.file) return std::move(first.file);
     if (!first.badContent) {
         ReadWhatCanBeRead(path, first.error, entries);
         return nullptr;
     }
+    std::unique_ptr<PrefsFile> fresh = Replace(path, first.error, error);
+    if (!fresh)
+        Log::Error("preferences file '{}' is unusable and no fresh one can be made ({}); "
+                   "preferences are kept in memory until it can be",
+                   path.string(), error);
+    return fresh;
+}
+
+std::unique_ptr<PrefsFile> PrefsFile::Reopen(const fs::path& path, std::string& error) {
+    if (!CreateFolder(path, error)) return nullptr;
+    std::vector<PrefEntry> ignored;
+    Attempt attempt = TryOpen(path, ignored);
+    if (attempt.file) return std::move(attempt.file);
+    error = attempt.error;
+    return attempt.badContent ? Replace(path, attempt.error, error) : nullptr;
+}
+
+// Moves a file that is not a store of ours aside and starts a fresh one in its place.
+std::unique_ptr<PrefsFile> PrefsFile::Replace(const fs::path& path, const std::string& why,
+                                              std::string& error) {
     fs::path moved;
-    std::string moveError;
-    if (!MoveAside(path, moved, moveError)) {
-        Log::Error("preferences file '{}' is unusable ({}) and cannot be moved aside ({}); "
-                   "preferences are kept in memory only",
-                   path.string(), first.error, moveError);
+    if (!MoveAside(path, moved, error)) {
+        error = why + "; it cannot be moved aside: " + error;
         return nullptr;
     }
     Log::Error("preferences file '{}' is unusable ({}); moved it to '{}' and started a fresh store",
-               path.string(), first.error, moved.string());
-    Attempt fresh = TryOpen(path, entries);
-    if (fresh.file) {
-        sqlite3_busy_timeout(fresh.file->_db, 0);
-        return std::move(fresh.file);
-    }
-    Log::Error("fresh preferences file '{}' cannot be created ({}); preferences are kept in memory "
-               "only",
-               path.string(), fresh.error);
-    return nullptr;
+               path.string(), why, moved.string());
+    std::vector<PrefEntry> none;
+    Attempt fresh = TryOpen(path, none);
+    error = fresh.error;
+    return std::move(fresh.file);
+}
+
+PrefsFile::SimulatedFaults& PrefsFile::Faults() {
+    static SimulatedFaults faults;
+    return faults;
+}
+
+void PrefsFile::RememberIdentity() {
+    struct stat st {};
+    if (::stat(_path.c_str(), &st) != 0) return;
+    _device = uint64_t(st.st_dev);
+    _inode = uint64_t(st.st_ino);
+}
+
+bool PrefsFile::StillAtPath() const {
+    struct stat st {};
+    return ::stat(_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           uint64_t(st.st_dev) == _device && uint64_t(st.st_ino) == _inode;
 }
 
 // A file that cannot be opened for writing is read if it can be (saved progress is not lost
@@ -191,12 +225,12 @@ void PrefsFile::ReadWhatCanBeRead(const fs::path& path, const std::string& why,
     if (read)
         Log::Error(
             "preferences file '{}' cannot be opened for writing ({}); the saved entries ({}) are "
-            "read, but changes are kept in memory only and will not be saved; the file "
-            "is left as it is",
+            "read, changes are kept in memory until it can be written; the file is left as it "
+            "is",
             path.string(), why, entries.size() - before);
     else
         Log::Error("preferences file '{}' cannot be opened ({}); it is left as it is and "
-                   "preferences are kept in memory only",
+                   "preferences are kept in memory until it can be written",
                    path.string(), why);
 }
 
@@ -222,9 +256,14 @@ bool PrefsFile::ReadOnly(const fs::path& path, bool immutable, std::vector<PrefE
 PrefsFile::Attempt PrefsFile::TryOpen(const fs::path& path, std::vector<PrefEntry>& entries) {
     Attempt attempt;
     std::unique_ptr<PrefsFile> file(new PrefsFile(path));
-    int rc =
-        sqlite3_open_v2(path.c_str(), &file->_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const SimulatedFaults& faults = Faults();
+    int mode = faults.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(path.c_str(), &file->_db, mode | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK && faults.maxPages > 0) {
+        std::string pages;
+        rc = ExecFirstRow(file->_db,
+                          fmt::format("PRAGMA max_page_count={}", faults.maxPages).c_str(), pages);
+    }
     if (rc != SQLITE_OK) {
         attempt.error = sqlite3_errstr(rc);
         attempt.badContent = IsBadContent(rc);
@@ -250,6 +289,8 @@ PrefsFile::Attempt PrefsFile::TryOpen(const fs::path& path, std::vector<PrefEntr
     }
     entries.insert(entries.end(), std::make_move_iterator(loaded.begin()),
                    std::make_move_iterator(loaded.end()));
+    sqlite3_busy_timeout(file->_db, 0); // from now on a busy file is retried next frame
+    file->RememberIdentity();
     attempt.file = std::move(file);
     return attempt;
 }
@@ -306,13 +347,13 @@ bool PrefsFile::Exec(const char* sql) {
 }
 
 bool PrefsFile::Commit(bool clearAll, std::span<const PrefChange> changes, std::string& error) {
-    if (!Exec("BEGIN IMMEDIATE")) {
-        error = sqlite3_errmsg(_db);
-        return false;
-    }
-    if (Apply(clearAll, changes) && Exec("COMMIT")) return true;
+    _lastFailureBusy = false;
+    bool begun = Exec("BEGIN IMMEDIATE");
+    if (begun && Apply(clearAll, changes) && Exec("COMMIT")) return true;
     error = sqlite3_errmsg(_db);
-    Exec("ROLLBACK");
+    int rc = sqlite3_extended_errcode(_db) & 0xff;
+    _lastFailureBusy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+    if (begun) Exec("ROLLBACK");
     return false;
 }
 

@@ -12,8 +12,14 @@ PrefsStore::PrefsStore() = default;
 std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& file) {
     auto store = std::make_unique<PrefsStore>();
     std::vector<PrefEntry> entries;
+    store->_path = file;
     store->_file = PrefsFile::Open(file, entries);
     for (auto& e : entries) store->_entries.insert_or_assign(std::move(e.key), std::move(e.value));
+    if (!store->_file) { // the open said why; memory holds what could be read
+        store->LoseFile();
+        store->_commitFailing = true;
+        store->_failureRuns = 1;
+    }
     return store;
 }
 
@@ -24,17 +30,16 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInDirectory(const std::filesystem::p
 // The last commit is the one chance left for what is pending: it may wait a little for another
 // process holding the file, where a frame's commit would not.
 PrefsStore::~PrefsStore() {
-    if (_file && HasPendingChanges()) _file->SetBusyWait(EXIT_BUSY_WAIT_MS);
-    Commit();
-}
-
-std::filesystem::path PrefsStore::FilePath() const {
-    return _file ? _file->Path() : std::filesystem::path();
+    _closing = true; // the last chance: the file is tried now, however recently it failed
+    if (HasPendingChanges() && EnsureFile()) _file->SetBusyWait(EXIT_BUSY_WAIT_MS);
+    if (!Commit())
+        Log::Error("preferences file '{}' could not be written before closing: {} changes are lost",
+                   _path.string(), _dirty.size() + (_clearAll ? 1 : 0));
 }
 
 void PrefsStore::Set(const std::string& key, PrefValue value) {
     _entries.insert_or_assign(key, std::move(value));
-    if (_file) _dirty.insert(key);
+    if (!_path.empty()) _dirty.insert(key);
 }
 
 const PrefValue* PrefsStore::Find(const std::string& key) const {
@@ -61,13 +66,13 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
 }
 
 void PrefsStore::DeleteKey(const std::string& key) {
-    if (_entries.erase(key) && _file) _dirty.insert(key);
+    if (_entries.erase(key) && !_path.empty()) _dirty.insert(key);
 }
 
 void PrefsStore::DeleteAll() {
     _entries.clear();
     _dirty.clear();
-    _clearAll = _file != nullptr;
+    _clearAll = !_path.empty();
 }
 
 std::vector<std::string> PrefsStore::Keys() const {
@@ -79,24 +84,56 @@ std::vector<std::string> PrefsStore::Keys() const {
 }
 
 bool PrefsStore::Commit() {
-    if (!_file || !HasPendingChanges()) return true;
+    if (_path.empty() || !HasPendingChanges()) return true;
+    if (!EnsureFile()) return false;
     std::vector<PrefChange> changes;
     changes.reserve(_dirty.size());
     for (const std::string& key : _dirty) changes.push_back({&key, Find(key)});
     std::string error;
     if (!_file->Commit(_clearAll, changes, error)) {
-        if (!_commitFailing)
-            Log::Error("preferences file '{}' could not be written ({}); will retry at the end of "
-                       "the next frame",
-                       _file->Path().string(), error);
-        _commitFailing = true;
+        ReportFailure(error);
+        // Another process holding the file lets go soon: the same file is tried next frame.
+        // Any other failure may come from the file itself (read-only, on a full disk): it is
+        // opened afresh later.
+        if (!_file->LastFailureWasBusy()) LoseFile();
         return false;
     }
-    if (_commitFailing) Log::Info("preferences file '{}' written again", _file->Path().string());
+    if (_commitFailing) Log::Info("preferences file '{}' written again", _path.string());
     _commitFailing = false;
     _dirty.clear();
     _clearAll = false;
     return true;
+}
+
+bool PrefsStore::EnsureFile() {
+    if (_file && !_file->StillAtPath()) {
+        ReportFailure("it was removed or replaced while the game ran");
+        LoseFile();
+    }
+    if (_file) return true;
+    if (!_closing && _commitsUntilReopen-- > 0) return false;
+    std::string error;
+    _file = PrefsFile::Reopen(_path, error);
+    if (_file) return true;
+    ReportFailure(error);
+    _commitsUntilReopen = REOPEN_EVERY_COMMITS;
+    return false;
+}
+
+void PrefsStore::LoseFile() {
+    _file.reset();
+    _commitsUntilReopen = REOPEN_EVERY_COMMITS;
+    // A file opened later may be a fresh one, or one that missed the last commits.
+    for (const auto& [key, value] : _entries) _dirty.insert(key);
+}
+
+void PrefsStore::ReportFailure(const std::string& error) {
+    if (_commitFailing) return;
+    _commitFailing = true;
+    ++_failureRuns;
+    Log::Error("preferences file '{}' could not be written ({}); progress is kept in memory and "
+               "written once it can be",
+               _path.string(), error);
 }
 
 } // namespace engine

@@ -138,7 +138,7 @@ TEST_F(PrefsFileTest, AFileThatCannotBeOpenedIsLeftAsItIs) {
     EXPECT_TRUE(log.Contains("it is left as it is"));
     EXPECT_TRUE(fs::is_directory(file));
     EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
-    EXPECT_TRUE(store->FilePath().empty());
+    EXPECT_TRUE(store->IsWriteFailing());
     store->SetInt("in-memory", 1);
     EXPECT_EQ(store->GetInt("in-memory"), 1);
 }
@@ -204,16 +204,19 @@ TEST_F(PrefsFileTest, BadRowsAreReportedAndSkippedWhileTheRestLoads) {
     EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
 }
 
-TEST_F(PrefsFileTest, AFolderThatCannotBeCreatedLeavesAStoreInMemory) {
+TEST_F(PrefsFileTest, AFolderThatCannotBeCreatedLeavesAStoreInMemoryUntilItCanBe) {
     WriteAll(dir / "plain-file", "");
     LogCapture log;
     auto store = PrefsStore::OpenInDirectory(dir / "plain-file" / "data");
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains((dir / "plain-file" / "data").string()));
-    EXPECT_TRUE(store->FilePath().empty());
+    EXPECT_TRUE(store->IsWriteFailing());
     store->SetInt("still-works", 1);
     EXPECT_EQ(store->GetInt("still-works"), 1);
-    EXPECT_TRUE(store->Commit());
+    EXPECT_FALSE(store->Commit());
+    fs::remove(dir / "plain-file");
+    store.reset(); // closing tries the folder again
+    EXPECT_EQ(PrefsStore::OpenInDirectory(dir / "plain-file" / "data")->GetInt("still-works"), 1);
 }
 
 TEST_F(PrefsFileTest, AFailedCommitIsReportedOnceAndRetriedUntilItSucceeds) {
