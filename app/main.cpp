@@ -22,6 +22,8 @@
 #include "engine/replay/replay_player.h"
 #include "engine/scene/build_list.h"
 #include "engine/scene/scene_manager.h"
+#include "game/bot/autoplay_bot.h"
+#include "game/flow/levels_manager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -149,10 +151,7 @@ int Run(app::Options o) {
     }
     if (o.seed) engine::Random::SetSeed(*o.seed);
     const engine::Recording* recorded = replay ? &*replay : nullptr;
-    if (o.autoplay) {
-        std::fprintf(stderr, "merge-arena: --autoplay is not available in this build yet\n");
-        return 2;
-    }
+    if (o.startLevel) game::LevelsManager::StartAtLevel(*o.startLevel - 1);
     engine::Application::SetHeadless(o.headless);
     engine::Application::SetDevelopmentBuild(true);
 
@@ -184,6 +183,11 @@ int Run(app::Options o) {
         std::optional<engine::ConsoleInput> input;
         if (o.console) input.emplace(0);
         app::ConsoleOverlay overlay(world);
+        if (o.autoplay != app::AutoplayMode::Off)
+            game::bot::AutoplayBot::Start(world, {o.autoplay == app::AutoplayMode::Idle
+                                                      ? game::bot::Mode::Idle
+                                                      : game::bot::Mode::Bot,
+                                                  o.levels});
 
         engine::Application::RunStartupHooks(engine::Application::StartupPhase::BeforeFirstScene);
         if (exitCode != 0) {

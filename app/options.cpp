@@ -16,11 +16,13 @@ constexpr int USAGE_ERROR = 2;
 
 constexpr int64_t MAX_FRAMES = 1'000'000'000;
 constexpr double MAX_SECONDS = 1e9; // about 30 years of game time
+constexpr int64_t MAX_LEVELS = 1'000'000'000;
+constexpr int32_t MAX_START_LEVEL = 1'000'000; // the level order is checked once it is loaded
 
 // The values as typed; numbers are read after CLI11 has split the line, so that every error
 // says in plain words what was expected.
 struct Typed {
-    std::string frames, seconds, dt, seed;
+    std::string frames, seconds, dt, seed, autoplay, levels, startLevel;
 };
 
 class UsageError : public std::runtime_error {
@@ -46,6 +48,21 @@ void ReadNumbers(const Typed& typed, Options& o) {
     if (!typed.seed.empty())
         ReadNumberOption("--seed", typed.seed, o.seed.emplace(), uint64_t(0),
                          std::numeric_limits<uint64_t>::max());
+    if (!typed.levels.empty())
+        ReadNumberOption("--levels", typed.levels, o.levels.emplace(), int64_t(1), MAX_LEVELS);
+    if (!typed.startLevel.empty())
+        ReadNumberOption("--start-level", typed.startLevel, o.startLevel.emplace(), int32_t(1),
+                         MAX_START_LEVEL);
+}
+
+void ReadAutoplay(CLI::Option* option, const std::string& text, Options& o) {
+    if (option->count() == 0) return;
+    if (text.empty() || text == "bot")
+        o.autoplay = AutoplayMode::Bot;
+    else if (text == "idle")
+        o.autoplay = AutoplayMode::Idle;
+    else
+        throw UsageError("--autoplay", text, "expected bot or idle (--autoplay alone is bot)");
 }
 
 void RequireNotEmpty(CLI::Option* option, const std::string& value, const char* what) {
@@ -59,11 +76,14 @@ void CheckReplayOptions(const CLI::App& cli, const Options& o, const Typed& type
         return;
     }
     if (!o.record.empty()) throw UsageError("--record", o.record, "give --record or --replay");
-    const std::pair<const char*, bool> taken[] = {
-        {"--exec", cli.count("--exec") > 0},  {"--console", o.console},
-        {"--autoplay", o.autoplay},           {"--seed", !typed.seed.empty()},
-        {"--dt", !typed.dt.empty()},          {"--frames", !typed.frames.empty()},
-        {"--seconds", !typed.seconds.empty()}};
+    const std::pair<const char*, bool> taken[] = {{"--exec", cli.count("--exec") > 0},
+                                                  {"--console", o.console},
+                                                  {"--autoplay", o.autoplay != AutoplayMode::Off},
+                                                  {"--start-level", o.startLevel.has_value()},
+                                                  {"--seed", !typed.seed.empty()},
+                                                  {"--dt", !typed.dt.empty()},
+                                                  {"--frames", !typed.frames.empty()},
+                                                  {"--seconds", !typed.seconds.empty()}};
     for (auto [option, given] : taken)
         if (given) throw UsageError(option, "a replay takes it from its recording; leave it out");
 }
@@ -99,8 +119,21 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         "--console", o.console,
         "Read console commands from standard input;\nheadless, the run ends once the input has\n"
         "ended and its commands are done");
-    cli.add_flag("--autoplay", o.autoplay,
-                 "A bot that plays the level loop\n(not available yet: refused with a message)");
+    // A flag with an optional value: --autoplay is the bot, --autoplay=idle the one that never
+    // merges nor equips.
+    auto* autoplay = cli.add_option("--autoplay", typed.autoplay,
+                                    "A bot plays: --autoplay (or =bot) merges,\nequips and "
+                                    "presses the popups' buttons;\n--autoplay=idle only presses "
+                                    "the buttons")
+                         ->expected(0, 1)
+                         ->type_name("[=bot|idle]");
+    auto* levels = cli.add_option("--levels", typed.levels,
+                                  "With --autoplay: stop after N level ends\n(exit "
+                                  "code 0)")
+                       ->type_name("N");
+    cli.add_option("--start-level", typed.startLevel,
+                   "Start at level N of the play order (1 is\nthe first), whatever was saved")
+        ->type_name("N");
     auto* screenshot =
         cli.add_option("--screenshot", o.screenshot,
                        "Render the last frame offscreen (no display\nneeded) and write it as PNG")
@@ -131,8 +164,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         RequireNotEmpty(screenshot, o.screenshot, "empty: give the PNG file to write");
         RequireNotEmpty(record, o.record, "empty: give the file to record to");
         RequireNotEmpty(replay, o.replay, "empty: give the recording to play");
-        CheckReplayOptions(cli, o, typed);
         ReadNumbers(typed, o);
+        ReadAutoplay(autoplay, typed.autoplay, o);
+        CheckReplayOptions(cli, o, typed);
+        // Level ends are counted by the bot, which prints one line for each.
+        if (levels->count() && o.autoplay == AutoplayMode::Off)
+            throw UsageError("--levels", typed.levels,
+                             "counts the bot's level ends: give --autoplay too");
         engine::LogLevel level;
         if (logLevel->count() && !engine::Log::ParseLevel(o.logLevel, level))
             throw UsageError("--log-level", o.logLevel, "expected debug, info, warning or error");

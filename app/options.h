@@ -6,6 +6,10 @@
 
 namespace app {
 
+// Who plays: nobody (the player), the bot that merges and equips, or the bot that only presses
+// the popups' buttons.
+enum class AutoplayMode { Off, Bot, Idle };
+
 struct Options {
     bool headless = false;
     std::optional<int64_t> frames;
@@ -16,7 +20,9 @@ struct Options {
     std::string contentDir;
     std::string exec;
     bool console = false;
-    bool autoplay = false;
+    AutoplayMode autoplay = AutoplayMode::Off;
+    std::optional<int64_t> levels;     // stop after this many level ends (needs the bot)
+    std::optional<int32_t> startLevel; // 1-based place in the level order to start at
     std::string screenshot;
     std::string logLevel = "info";
     std::string record;        // --record FILE: write the run to FILE

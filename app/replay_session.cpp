@@ -5,6 +5,7 @@
 #include "engine/replay/content_hash.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace app {
 namespace {
@@ -42,6 +43,10 @@ std::optional<int> ReadReplay(const Options& o, engine::Recording& out) {
 void TakeReplayOptions(const engine::Recording& recording, Options& o) {
     o.seed = recording.seed;
     o.dt = recording.dt;
+    // The level the run started at is no saved preference: it comes from the command line. (The
+    // bot is not run again: its taps and drags are among the recorded inputs.)
+    for (const auto& [key, value] : recording.options)
+        if (key == "start-level") o.startLevel = std::atoi(value.c_str());
 }
 
 std::unique_ptr<engine::PrefsStore> RecordedPrefs(const engine::Recording& recording) {
@@ -66,7 +71,10 @@ engine::Recording RecordingHeader(const Options& o, int64_t wallTicks) {
     r.options.emplace_back("headless", o.headless ? "1" : "0");
     if (!o.exec.empty()) r.options.emplace_back("exec", o.exec);
     if (o.console) r.options.emplace_back("console", "1");
-    if (o.autoplay) r.options.emplace_back("autoplay", "1");
+    if (o.autoplay != AutoplayMode::Off)
+        r.options.emplace_back("autoplay", o.autoplay == AutoplayMode::Idle ? "idle" : "bot");
+    if (o.levels) r.options.emplace_back("levels", std::to_string(*o.levels));
+    if (o.startLevel) r.options.emplace_back("start-level", std::to_string(*o.startLevel));
     if (o.frames) r.options.emplace_back("frames", std::to_string(*o.frames));
     if (o.seconds) r.options.emplace_back("seconds", std::to_string(*o.seconds));
     r.options.emplace_back("content", engine::Content::Root().string());

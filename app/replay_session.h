@@ -14,7 +14,7 @@ namespace app {
 // Reads --replay's file and checks its version and content. Returns an exit code when the run
 // stops here (a damaged file; other content or another version without --replay-anyway).
 std::optional<int> ReadReplay(const Options& o, engine::Recording& out);
-// The recorded seed and frame length become the run's.
+// The recorded seed, frame length and start level become the run's.
 void TakeReplayOptions(const engine::Recording& recording, Options& o);
 // A store in memory holding the recorded entries: a replay never touches the player's store.
 std::unique_ptr<engine::PrefsStore> RecordedPrefs(const engine::Recording& recording);

@@ -1,6 +1,6 @@
-// The press of the primary pointer over a collider: the nearest hit of the main camera's ray
-// through the pointer calls OnPointerDown on the behaviours of the collider's object, then on
-// those of its rigid body's object when that is another one.
+// The press of the primary pointer over a collider: the nearest solid (not trigger) hit of the
+// main camera's ray through the pointer calls OnPointerDown on the behaviours of the collider's
+// object, then on those of its rigid body's object when that is another one.
 #include "engine/core/game_object.h"
 #include "engine/core/guard.h"
 #include "engine/core/view_ray.h"
@@ -30,7 +30,10 @@ void InputService::PressColliderUnderPointer() {
     if (!view) return;
 
     RaycastHit hit;
-    if (!physics->Raycast(view->ray.origin, view->ray.direction, hit, view->length) ||
+    // Trigger volumes (a hand's reach, a detector) are no surface a finger touches: a press goes
+    // through them to what lies behind, such as the board seen through the hero's reach.
+    if (!physics->Raycast(view->ray.origin, view->ray.direction, hit, view->length,
+                          PhysicsWorld::DEFAULT_RAYCAST_LAYERS, QueryTriggerInteraction::Ignore) ||
         !hit.collider)
         return;
 

@@ -8,6 +8,9 @@
 #include "game/saving/save_system.h"
 
 #include "engine/core/log.h"
+#include "engine/core/static_reset.h"
+
+#include <fmt/format.h>
 
 namespace game {
 
@@ -28,6 +31,14 @@ void LevelsManager::Reflect(engine::reflect::TypeBuilder<LevelsManager>& t) {
         .Method("UnlockNextLevel", &LevelsManager::UnlockNextLevel);
 }
 
+namespace {
+std::optional<int32_t> g_startLevel; // asked for by the command line, not yet applied
+} // namespace
+
+void LevelsManager::StartAtLevel(int32_t index) { g_startLevel = index; }
+void LevelsManager::ResetForTests() { g_startLevel.reset(); }
+MA_STATIC_RESET(LevelsManager::ResetForTests)
+
 void LevelsManager::Init() {
     GameConfig* config = GameConfig::InstanceOrNull();
     _orderConfig = config ? config->LevelsOrderConfig : nullptr;
@@ -35,6 +46,18 @@ void LevelsManager::Init() {
         FailStartup("GameConfig has no level order with levels (Resources/Levels/"
                     "LevelsOrder.json), so no level can be loaded");
     _isFirstLoad = true;
+    if (!g_startLevel || !_orderConfig || _orderConfig->Count() == 0) return;
+    const int32_t start = *g_startLevel;
+    g_startLevel.reset();
+    // Unlike a saved index, an asked-for level is not wrapped: starting at another level than
+    // the one named would measure the wrong level without a word.
+    if (start < 0 || start >= _orderConfig->Count()) {
+        FailStartup(fmt::format("--start-level {}: the level order (Resources/Levels/"
+                                "LevelsOrder.json) has levels 1 to {}",
+                                int64_t(start) + 1, _orderConfig->Count()));
+        return;
+    }
+    SetLevelIndex(start);
 }
 
 int32_t LevelsManager::WrapIndex(int64_t index, int32_t count) {

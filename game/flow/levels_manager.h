@@ -35,8 +35,13 @@ class LevelsManager : public engine::Behaviour {
 
     static constexpr const char* SAVE_KEY = "levelIndex";
 
-    // Takes the level order from GameConfig; the next LoadLevel is the first one.
+    // Takes the level order from GameConfig; the next LoadLevel is the first one. A start level
+    // asked for (StartAtLevel) replaces the saved index here, once per run.
     void Init();
+    // The run starts at this index of the order (the command line's --start-level, 0-based
+    // here), whatever was saved; an index outside the order stops the start-up with an error.
+    static void StartAtLevel(int32_t index);
+    static void ResetForTests();
     // The current index: read from the store once, then cached.
     int32_t LevelIndex();
     // Caches, raises LevelIndexChanged and saves, on every write (also of the same value).

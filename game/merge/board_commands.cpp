@@ -6,10 +6,7 @@
 #include "engine/core/text.h"
 #include "engine/core/world.h"
 #include "engine/input/scripted_input.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics_material.h"
-#include "engine/platform/screen.h"
-#include "engine/render/camera.h"
+#include "game/merge/board_pointer.h"
 #include "game/merge/debug_commands.h"
 #include "game/merge/merge_board.h"
 #include "game/merge/merge_grid.h"
@@ -125,11 +122,10 @@ std::string Receive(WeaponType kind, int level) {
 }
 
 engine::Vec2 ReferencePoint(const engine::Vec3& world) {
-    engine::Camera* camera = engine::Camera::Main(engine::World::Current());
-    if (!camera) throw CommandError("no main camera to aim the pointer with");
-    const engine::Vec3 screen = camera->WorldToScreenPoint(world);
-    if (screen.z <= 0) throw CommandError("the point is behind the camera");
-    return engine::Screen::ScreenToReference(engine::Vec2(screen.x, screen.y));
+    std::string error;
+    std::optional<engine::Vec2> point = ReferencePointOf(world, error);
+    if (!point) throw CommandError(error);
+    return *point;
 }
 
 std::string Drag(int from, std::string to) {
@@ -153,10 +149,7 @@ std::string Drag(int from, std::string to) {
         target = TileAt(board, index).Pos();
     }
     // Press on the weapon's pick collider, where the pointer would find it.
-    engine::Vec3 grip = weapon->transform().Position();
-    if (auto* collider = weapon->GetComponent<engine::Collider>())
-        grip = weapon->transform().TransformPoint(collider->Center());
-    const engine::Vec2 a = ReferencePoint(grip);
+    const engine::Vec2 a = ReferencePoint(GripPoint(*weapon));
     const engine::Vec2 b = ReferencePoint(target);
     engine::ScriptedInput::Of(engine::World::Current()).Drag(a, b, DRAG_SECONDS);
     return fmt::format("drag {} from tile {} to {} (screen {:.0f},{:.0f} to {:.0f},{:.0f})",

@@ -58,6 +58,17 @@ TEST_F(PointerPressTest, OnlyTheNearestColliderUnderThePointerIsPressed) {
     EXPECT_EQ(back->presses, 0);
 }
 
+// A reach or detection volume in front (the hero's hand trigger before the board) must not eat
+// the press meant for what lies behind it.
+TEST_F(PointerPressTest, APressGoesThroughTriggerVolumesToTheSolidColliderBehind) {
+    PressCounter* volume = Box("Reach", {0, 0, 0});
+    volume->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    PressCounter* behind = Box("Weapon", {0, 0, 5});
+    Tap(centre);
+    EXPECT_EQ(volume->presses, 0);
+    EXPECT_EQ(behind->presses, 1);
+}
+
 TEST_F(PointerPressTest, PressOnlyCountsInTheFrameThePointerGoesDown) {
     PressCounter* box = Box("Box", {0, 0, 0});
     ScriptedInput::Of(world).Press(centre);
