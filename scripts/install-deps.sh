@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the content tools need.
-# Idempotent and quiet when everything is already there.
+# Installs every Debian package the build and the tests need; with --tools also those of the
+# content tools that remake committed files (tools/sounds/make-sounds), which the game and CI do
+# not need. Idempotent and quiet when everything is already there.
+#   scripts/install-deps.sh [--tools]
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +14,14 @@ PACKAGES=(
   fonts-dejavu-core sox
   clang libclang-rt-14-dev # the fuzz targets (libFuzzer comes with clang's runtime libraries)
 )
+TOOL_PACKAGES=(
+  fluidsynth fluid-soundfont-gm # tools/sounds: the music and effects rendered from MIDI
+)
+case "${1:-}" in
+  --tools) PACKAGES+=("${TOOL_PACKAGES[@]}") ;;
+  "") ;;
+  *) echo "usage: scripts/install-deps.sh [--tools]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,6 +1,7 @@
 // Where audio sources' voices go: nowhere (headless and tests), or a mixer on an SDL2 audio
 // device. Sources keep their own timing on the unscaled clock either way, so "is playing"
-// behaves the same with and without a device.
+// behaves the same with and without a device; the null backend never touches a clip's data, so a
+// headless run decodes nothing.
 #pragma once
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer.h"
@@ -13,7 +14,8 @@ namespace engine {
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    virtual void Start(uint32_t owner, std::shared_ptr<const AudioPcm> pcm, float gain, bool loop,
+    // Plays `clip` for `owner` at a gain and a pitch (1: as recorded).
+    virtual void Start(uint32_t owner, const AudioClip& clip, float gain, float pitch, bool loop,
                        double offsetSeconds) = 0;
     virtual void StopOwner(uint32_t owner) = 0;
     virtual void SetOwnerGain(uint32_t owner, float gain) = 0;
@@ -24,7 +26,7 @@ public:
 
 class NullAudioBackend final : public AudioBackend {
 public:
-    void Start(uint32_t, std::shared_ptr<const AudioPcm>, float, bool, double) override {}
+    void Start(uint32_t, const AudioClip&, float, float, bool, double) override {}
     void StopOwner(uint32_t) override {}
     void SetOwnerGain(uint32_t, float) override {}
     void SetMasterVolume(float) override {}
@@ -38,7 +40,7 @@ public:
     static std::unique_ptr<SdlAudioBackend> Open();
     ~SdlAudioBackend() override;
 
-    void Start(uint32_t owner, std::shared_ptr<const AudioPcm> pcm, float gain, bool loop,
+    void Start(uint32_t owner, const AudioClip& clip, float gain, float pitch, bool loop,
                double offsetSeconds) override;
     void StopOwner(uint32_t owner) override;
     void SetOwnerGain(uint32_t owner, float gain) override;

@@ -7,11 +7,10 @@
 
 #include <SDL.h>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
-
-#include <cstdlib>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace engine {
 
@@ -35,7 +34,51 @@ std::shared_ptr<Asset> LoadContentClip(const std::string& path, std::string& err
     Assets::RegisterLoader(".ogg", LoadContentClip);
     return true;
 }();
+
+bool ReadFile(const std::string& path, std::vector<unsigned char>& out, std::string& error) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        error = "cannot be opened";
+        return false;
+    }
+    out.resize(size_t(file.tellg()));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(out.data()), std::streamsize(out.size()))) {
+        error = "cannot be read";
+        return false;
+    }
+    return true;
+}
+
+uint32_t ReadU32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint64_t ReadU64(const unsigned char* p) { return ReadU32(p) | uint64_t(ReadU32(p + 4)) << 32; }
 } // namespace
+
+bool ReadOggInfo(const std::vector<unsigned char>& bytes, OggInfo& out, std::string& error) {
+    // The first page holds the identification packet: "\x01vorbis", version, channels, rate.
+    constexpr size_t PAGE_HEADER = 27;
+    error = "not an Ogg Vorbis file";
+    if (bytes.size() < PAGE_HEADER + 1 || std::memcmp(bytes.data(), "OggS", 4) != 0) return false;
+    const size_t packet = PAGE_HEADER + bytes[26];
+    if (bytes.size() < packet + 16 || std::memcmp(&bytes[packet], "\x01vorbis", 7) != 0)
+        return false;
+    out.channels = bytes[packet + 11];
+    out.sampleRate = int(ReadU32(&bytes[packet + 12]));
+    if (out.channels <= 0 || out.sampleRate <= 0) return false;
+    // The length is the sample position of the last page that ends a packet.
+    out.frames = 0;
+    for (size_t at = bytes.size() - PAGE_HEADER; at > 0; --at) {
+        if (bytes[at] != 'O' || std::memcmp(&bytes[at], "OggS", 4) != 0) continue;
+        uint64_t granule = ReadU64(&bytes[at + 6]);
+        if (granule == ~uint64_t(0)) continue;
+        out.frames = size_t(granule);
+        break;
+    }
+    error.clear();
+    return true;
+}
 
 AudioClip::AudioClip(std::string name, AudioPcm pcm) {
     SetName(std::move(name));
@@ -44,7 +87,46 @@ AudioClip::AudioClip(std::string name, AudioPcm pcm) {
 
 void AudioClip::SetPcm(AudioPcm pcm) {
     _length = pcm.sampleRate > 0 ? float(double(pcm.Frames()) / pcm.sampleRate) : 0.f;
+    _channels = pcm.channels;
+    _rate = pcm.sampleRate;
+    _streamed = false;
+    _ogg.reset();
+    _unreadable = false;
     _pcm = std::make_shared<const AudioPcm>(std::move(pcm));
+}
+
+void AudioClip::SetOgg(AudioBytes bytes, int channels, int rate, size_t frames) {
+    _pcm.reset();
+    _ogg = std::move(bytes);
+    _channels = std::min(channels, 2); // the mixer plays mono and stereo
+    _rate = rate;
+    _length = float(double(frames) / rate);
+    _streamed = _length > STREAM_ABOVE_SECONDS;
+    _unreadable = false;
+}
+
+const std::shared_ptr<const AudioPcm>& AudioClip::Pcm() const {
+    if (_pcm || _streamed || !_ogg || _unreadable) return _pcm;
+    AudioPcm pcm;
+    std::string error;
+    if (!DecodeOgg(_ogg, pcm, error)) {
+        Log::Error("audio clip {}: {}", Path().empty() ? Name() : Path(), error);
+        _unreadable = true;
+        return _pcm;
+    }
+    _pcm = std::make_shared<const AudioPcm>(std::move(pcm));
+    return _pcm;
+}
+
+std::unique_ptr<AudioStream> AudioClip::OpenStream() const {
+    if (!_streamed || _unreadable) return nullptr;
+    std::string error;
+    auto stream = AudioStream::Open(_ogg, error);
+    if (!stream) {
+        Log::Error("audio clip {}: {}", Path().empty() ? Name() : Path(), error);
+        _unreadable = true;
+    }
+    return stream;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
@@ -57,17 +139,22 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, std::string& error) {
     std::filesystem::path p(path);
     const std::string ext = ToLower(p.extension().string());
-    AudioPcm pcm;
-    bool ok = false;
-    if (ext == ".wav")
-        ok = DecodeWav(path, pcm, error);
-    else if (ext == ".ogg")
-        ok = DecodeOgg(path, pcm, error);
-    else
-        error = "unsupported extension '" + ext + "' (expected .wav or .ogg)";
-    if (!ok) return nullptr;
-    auto clip = std::make_shared<AudioClip>(p.stem().string(), std::move(pcm));
+    auto clip = std::make_shared<AudioClip>();
+    clip->SetName(p.stem().string());
     clip->SetPath(path);
+    if (ext == ".wav") {
+        AudioPcm pcm;
+        if (!DecodeWav(path, pcm, error)) return nullptr;
+        clip->SetPcm(std::move(pcm));
+    } else if (ext == ".ogg") {
+        auto bytes = std::make_shared<std::vector<unsigned char>>();
+        OggInfo info;
+        if (!ReadFile(path, *bytes, error) || !ReadOggInfo(*bytes, info, error)) return nullptr;
+        clip->SetOgg(std::move(bytes), info.channels, info.sampleRate, info.frames);
+    } else {
+        error = "unsupported extension '" + ext + "' (expected .wav or .ogg)";
+        return nullptr;
+    }
     return clip;
 }
 
@@ -103,20 +190,15 @@ bool DecodeWav(const std::string& path, AudioPcm& out, std::string& error) {
     return true;
 }
 
-bool DecodeOgg(const std::string& path, AudioPcm& out, std::string& error) {
-    int channels = 0, rate = 0;
-    short* decoded = nullptr;
-    int frames = stb_vorbis_decode_filename(path.c_str(), &channels, &rate, &decoded);
-    if (frames < 0 || !decoded || channels <= 0) {
-        error = "not a readable Ogg Vorbis file";
-        std::free(decoded);
-        return false;
-    }
-    out.channels = channels;
-    out.sampleRate = rate;
-    out.samples.resize(size_t(frames) * size_t(channels));
-    for (size_t i = 0; i < out.samples.size(); ++i) out.samples[i] = decoded[i] / 32768.f;
-    std::free(decoded);
+bool DecodeOgg(const AudioBytes& bytes, AudioPcm& out, std::string& error) {
+    auto stream = AudioStream::Open(bytes, error);
+    if (!stream) return false;
+    out.channels = stream->Channels();
+    out.sampleRate = stream->SampleRate();
+    out.samples.resize(stream->Frames() * size_t(out.channels));
+    int frames = int(stream->Frames());
+    out.samples.resize(size_t(stream->Read(out.samples.data(), frames, false)) *
+                       size_t(out.channels));
     return true;
 }
 

@@ -16,6 +16,7 @@ void AudioSource::Reflect(reflect::TypeBuilder<AudioSource>& t) {
         .Field("loop", &AudioSource::_loop)
         .Field("mute", &AudioSource::_mute)
         .Field("playOnAwake", &AudioSource::_playOnAwake)
+        .Field("pitch", &AudioSource::_pitch, reflect::Within(MIN_PITCH, MAX_PITCH))
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop);
 }
@@ -36,6 +37,8 @@ void AudioSource::SetVolume(float volume) {
     if (_owner) System().Backend().SetOwnerGain(_owner, Gain());
 }
 
+void AudioSource::SetPitch(float pitch) { _pitch = std::clamp(pitch, MIN_PITCH, MAX_PITCH); }
+
 void AudioSource::SetMute(bool mute) {
     _mute = mute;
     if (_owner) System().Backend().SetOwnerGain(_owner, Gain());
@@ -48,11 +51,12 @@ void AudioSource::Play() {
     // A restart stops the one-shots too; they share the source's voices.
     if (_owner) backend.StopOwner(_owner);
     _oneShotsEnd = 0;
-    backend.Start(Owner(), clip->Pcm(), Gain(), _loop, 0);
+    backend.Start(Owner(), *clip, Gain(), _pitch, _loop, 0);
     _clipPlaying = true;
     _clipLooping = _loop;
     _clipStart = Now();
-    _clipLength = clip->Length();
+    _clipPitch = _pitch;
+    _clipLength = clip->Length() / _pitch;
 }
 
 void AudioSource::Stop() {
@@ -64,8 +68,8 @@ void AudioSource::Stop() {
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
     if (!clip || !IsActiveAndEnabled()) return;
     float gain = Gain() * std::max(volumeScale, 0.f);
-    System().Backend().Start(Owner(), clip->Pcm(), gain, false, 0);
-    _oneShotsEnd = std::max(_oneShotsEnd, Now() + clip->Length());
+    System().Backend().Start(Owner(), *clip, gain, _pitch, false, 0);
+    _oneShotsEnd = std::max(_oneShotsEnd, Now() + clip->Length() / _pitch);
 }
 
 bool AudioSource::IsPlaying() const {
@@ -77,8 +81,8 @@ bool AudioSource::IsPlaying() const {
 float AudioSource::Time() const {
     if (!_clipPlaying || _clipLength <= 0) return 0;
     double elapsed = Now() - _clipStart;
-    if (_clipLooping) return float(std::fmod(elapsed, double(_clipLength)));
-    return elapsed < _clipLength ? float(elapsed) : 0.f;
+    if (_clipLooping) return float(std::fmod(elapsed, double(_clipLength)) * _clipPitch);
+    return elapsed < _clipLength ? float(elapsed * _clipPitch) : 0.f;
 }
 
 void AudioSource::OnEnable() {

@@ -5,24 +5,39 @@
 
 namespace engine {
 
+Mixer::Input Mixer::InputOf(const AudioClip& clip) {
+    if (clip.Streamed()) return Input{nullptr, clip.OpenStream()};
+    return Input{clip.Pcm(), nullptr};
+}
+
 Mixer::Mixer(int sampleRate)
     : _rate(std::max(sampleRate, 1)), _rampStep(1.f / (FADE_SECONDS * float(_rate))) {}
 
-bool Mixer::Start(uint32_t owner, std::shared_ptr<const AudioPcm> pcm, float gain, bool loop,
-                  double offsetSeconds) {
-    if (!pcm || pcm->Frames() == 0 || pcm->sampleRate <= 0) return false;
+bool Mixer::Start(uint32_t owner, Input input, float gain, bool loop, double offsetSeconds,
+                  float pitch) {
+    const bool streamed = input.stream != nullptr;
+    const int rate = streamed ? input.stream->SampleRate() : input.pcm ? input.pcm->sampleRate : 0;
+    const size_t frames = streamed ? input.stream->Frames() : input.pcm ? input.pcm->Frames() : 0;
+    if (frames == 0 || rate <= 0) return false;
     for (Voice& v : _voices) {
         if (v.active) continue;
+        v = Voice{};
         v.active = true;
-        v.finished = false;
         v.owner = owner;
-        v.step = double(pcm->sampleRate) / _rate;
-        v.position = std::max(offsetSeconds, 0.0) * pcm->sampleRate;
-        v.pcm = std::move(pcm);
-        v.gain = 0; // fades in
-        v.target = std::max(gain, 0.f);
+        v.step = double(rate) / _rate * std::clamp(double(pitch), 0.01, 100.0);
+        v.target = std::max(gain, 0.f); // fades in from 0
         v.loop = loop;
-        v.stopping = false;
+        const double offsetFrames = std::max(offsetSeconds, 0.0) * rate;
+        if (!streamed) {
+            v.pcm = std::move(input.pcm);
+            v.position = offsetFrames;
+            return true;
+        }
+        v.stream = std::move(input.stream);
+        v.block.resize(size_t(STREAM_BLOCK_FRAMES) * size_t(v.stream->Channels()));
+        if (offsetFrames > 0) v.stream->Seek(size_t(offsetFrames));
+        if (!NextStreamFrame(v, v.a)) v.streamEnded = true;
+        if (!NextStreamFrame(v, v.b)) v.streamEnded = true;
         return true;
     }
     return false;
@@ -42,13 +57,24 @@ void Mixer::SetMasterVolume(float volume) { _master = std::clamp(volume, 0.f, 1.
 
 void Mixer::Render(float* out, int frames) {
     std::fill(out, out + size_t(frames) * 2, 0.f);
-    for (Voice& v : _voices)
-        if (v.active && !v.finished) Mix(v, out, frames);
+    for (Voice& v : _voices) {
+        if (!v.active || v.finished) continue;
+        if (v.stream)
+            MixStream(v, out, frames);
+        else
+            Mix(v, out, frames);
+    }
     for (int i = 0; i < frames; ++i) {
         _masterGain += std::clamp(_master - _masterGain, -_rampStep, _rampStep);
         out[2 * i] = std::clamp(out[2 * i] * _masterGain, -1.f, 1.f);
         out[2 * i + 1] = std::clamp(out[2 * i + 1] * _masterGain, -1.f, 1.f);
     }
+}
+
+bool Mixer::RampGain(Voice& v) {
+    float target = v.stopping ? 0.f : v.target;
+    v.gain += std::clamp(target - v.gain, -_rampStep, _rampStep);
+    return !(v.stopping && v.gain <= 0);
 }
 
 void Mixer::Mix(Voice& v, float* out, int frames) {
@@ -64,9 +90,7 @@ void Mixer::Mix(Voice& v, float* out, int frames) {
             }
             v.position = std::fmod(v.position, double(length));
         }
-        float target = v.stopping ? 0.f : v.target;
-        v.gain += std::clamp(target - v.gain, -_rampStep, _rampStep);
-        if (v.stopping && v.gain <= 0) {
+        if (!RampGain(v)) {
             v.finished = true;
             return;
         }
@@ -82,10 +106,51 @@ void Mixer::Mix(Voice& v, float* out, int frames) {
     }
 }
 
+bool Mixer::NextStreamFrame(Voice& v, float* frame) {
+    if (v.blockNext >= v.blockFrames) {
+        v.blockFrames = v.stream->Read(v.block.data(), STREAM_BLOCK_FRAMES, v.loop);
+        v.blockNext = 0;
+        if (v.blockFrames == 0) return false;
+    }
+    const int ch = v.stream->Channels();
+    const float* f = &v.block[size_t(v.blockNext++) * size_t(ch)];
+    frame[0] = f[0];
+    frame[1] = ch >= 2 ? f[1] : f[0];
+    return true;
+}
+
+void Mixer::MixStream(Voice& v, float* out, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (!RampGain(v)) {
+            v.finished = true;
+            return;
+        }
+        float t = float(v.position);
+        out[2 * i] += (v.a[0] + (v.b[0] - v.a[0]) * t) * v.gain;
+        out[2 * i + 1] += (v.a[1] + (v.b[1] - v.a[1]) * t) * v.gain;
+        v.position += v.step;
+        while (v.position >= 1) {
+            v.position -= 1;
+            if (v.streamEnded) {
+                v.finished = true;
+                return;
+            }
+            v.a[0] = v.b[0];
+            v.a[1] = v.b[1];
+            if (!NextStreamFrame(v, v.b)) {
+                v.streamEnded = true;
+                v.b[0] = v.b[1] = 0;
+            }
+        }
+    }
+}
+
 void Mixer::Collect() {
     for (Voice& v : _voices) {
         if (v.active && v.finished) {
             v.pcm.reset();
+            v.stream.reset();
+            v.block = {};
             v.active = false;
         }
     }

@@ -77,10 +77,14 @@ void SdlAudioBackend::Callback(void* self, unsigned char* stream, int bytes) {
     backend->_mixer.Render(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
 }
 
-void SdlAudioBackend::Start(uint32_t owner, std::shared_ptr<const AudioPcm> pcm, float gain,
+void SdlAudioBackend::Start(uint32_t owner, const AudioClip& clip, float gain, float pitch,
                             bool loop, double offsetSeconds) {
+    // Decoding a short clip the first time, or opening a stream, happens outside the lock so
+    // the audio thread never waits for it.
+    Mixer::Input input = Mixer::InputOf(clip);
+    if (!input.pcm && !input.stream) return; // unreadable: already said in the log
     DeviceLock lock(_device);
-    if (!_mixer.Start(owner, std::move(pcm), gain, loop, offsetSeconds))
+    if (!_mixer.Start(owner, std::move(input), gain, loop, offsetSeconds, pitch))
         Log::Debug("audio: all {} voices busy, a sound was dropped", Mixer::MAX_VOICES);
 }
 

@@ -8,6 +8,8 @@
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 
+#include <cmath>
+
 namespace game {
 
 engine::Signal<> SoundPlayer::UpdateSound;
@@ -18,6 +20,18 @@ void SoundPlayer::PlaySoundFx(const std::string& name) {
     SoundFxRequested.Raise(name);
     if (auto* system = _soundSystem.Get()) system->PlaySoundFx(name);
 }
+
+void SoundPlayer::PlaySoundFxAtPitch(const std::string& name, float pitch) {
+    SoundFxRequested.Raise(name);
+    if (auto* system = _soundSystem.Get()) system->PlaySoundFxAtPitch(name, pitch);
+}
+
+float SoundPlayer::MergePitch(int level) {
+    constexpr float SEMITONES_PER_LEVEL = 2;
+    return std::pow(2.f, float(level - 2) * SEMITONES_PER_LEVEL / 12.f);
+}
+
+void SoundPlayer::PlayMergeSound(int level) { PlaySoundFxAtPitch("Merge", MergePitch(level)); }
 
 void SoundPlayer::PlayLoopFX(const std::string& name) {
     if (auto* system = _soundSystem.Get()) system->PlayLoopFX(name);

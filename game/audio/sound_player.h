@@ -20,6 +20,11 @@ public:
     static constexpr const char* MusicActiveKey = "Music_Enabled";
 
     static void PlaySoundFx(const std::string& name);
+    static void PlaySoundFxAtPitch(const std::string& name, float pitch);
+    // "Merge" at a pitch that rises with the level the merge made (MergePitch).
+    static void PlayMergeSound(int level);
+    // A whole tone per level above level 2, the first level a merge can make.
+    static float MergePitch(int level);
     static void PlayLoopFX(const std::string& name);
     static void StopLoopFX(const std::string& name);
     static void PlayNotRepeatSoundFx(const std::string& name);

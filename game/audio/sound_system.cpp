@@ -10,6 +10,8 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/instantiate.h"
 
+#include <algorithm>
+
 namespace game {
 
 MA_REGISTER(SoundFx, engine::Behaviour)
@@ -81,7 +83,13 @@ engine::AudioClip* SoundSystem::PickClip(const SoundContainer& container) {
     return clip ? clip->Get() : nullptr;
 }
 
-SoundFx* SoundSystem::Play(engine::AudioClip* clip, float volume, bool loop) {
+float SoundSystem::VariedPitch(const SoundContainer& container) {
+    const float v = std::clamp(container.PitchVariation, 0.f, 0.5f);
+    if (v <= 0) return 1;
+    return std::uniform_real_distribution<float>(1 - v, 1 + v)(_pitchRandom);
+}
+
+SoundFx* SoundSystem::Play(engine::AudioClip* clip, float volume, bool loop, float pitch) {
     if (!_isInit || !SoundPlayer::SoundEnabled() || !clip) return nullptr;
     engine::GameObject* object =
         _soundTemplate ? engine::Instantiate(_soundTemplate.Get(), nullptr) : nullptr;
@@ -97,8 +105,9 @@ SoundFx* SoundSystem::Play(engine::AudioClip* clip, float volume, bool loop) {
     source->SetClip(clip);
     source->SetVolume(volume);
     source->SetLoop(loop);
+    source->SetPitch(pitch);
     source->Play();
-    if (!loop) engine::Destroy(object, clip->Length() + 0.1f);
+    if (!loop) engine::Destroy(object, clip->Length() / source->Pitch() + 0.1f);
     return fx;
 }
 
@@ -106,10 +115,16 @@ static bool IsBlank(const std::string& name) {
     return name.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-void SoundSystem::PlaySoundFx(const std::string& name) {
+void SoundSystem::PlaySoundFx(const std::string& name) { PlaySoundFxAtPitch(name, 1); }
+
+void SoundSystem::PlaySoundFxAtPitch(const std::string& name, float pitch) {
     if (!_isInit || IsBlank(name)) return;
-    if (const SoundContainer* container = GetContainer(name))
-        Play(PickClip(*container), container->Volume, false);
+    const SoundContainer* container = GetContainer(name);
+    if (!container) return;
+    if (container->NoRepeat)
+        PlayWithoutRepeat(name, *container, pitch);
+    else
+        Play(PickClip(*container), container->Volume, false, pitch * VariedPitch(*container));
 }
 
 void SoundSystem::PlayLoopFX(const std::string& name) {
@@ -134,16 +149,35 @@ SoundFx* SoundSystem::GetLoop(const std::string& name) const {
     return it == _fxLoop.end() ? nullptr : it->second.Get();
 }
 
+namespace {
+std::vector<engine::AudioClip*> AssignedClips(const SoundContainer& container) {
+    std::vector<engine::AudioClip*> assigned;
+    for (auto& clip : container.Clips)
+        if (clip) assigned.push_back(clip.Get());
+    return assigned;
+}
+} // namespace
+
 void SoundSystem::PlayNotRepeatSoundFx(const std::string& name) {
     if (!_isInit || !_nameToSoundList.count(name)) return;
     const SoundContainer* container = GetContainer(name);
     if (!container) return;
-    std::vector<engine::AudioClip*> assigned;
-    for (auto& clip : container->Clips)
-        if (clip) assigned.push_back(clip.Get());
-    if (assigned.empty()) return;
-    if (assigned.size() < 2) {
+    const size_t assigned = AssignedClips(*container).size();
+    if (assigned == 0) return;
+    if (assigned < 2) {
         PlaySoundFx(name);
+        return;
+    }
+    PlayWithoutRepeat(name, *container, 1);
+}
+
+void SoundSystem::PlayWithoutRepeat(const std::string& name, const SoundContainer& container,
+                                    float pitch) {
+    std::vector<engine::AudioClip*> assigned = AssignedClips(container);
+    if (assigned.empty()) return;
+    pitch *= VariedPitch(container);
+    if (assigned.size() < 2) {
+        Play(assigned.front(), container.Volume, false, pitch);
         return;
     }
     const std::string key = "OldSoundName_" + name;
@@ -155,7 +189,7 @@ void SoundSystem::PlayNotRepeatSoundFx(const std::string& name) {
     if (!picked) return;
     // Remembered even while sound is off, so the order goes on when it comes back.
     engine::Prefs::SetString(key, (*picked)->Name());
-    Play(*picked, container->Volume, false);
+    Play(*picked, container.Volume, false, pitch);
 }
 
 void SoundSystem::PlayNotPlaying(const std::string& name) {

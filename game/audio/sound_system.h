@@ -1,6 +1,7 @@
 // Plays sounds by name on short-lived sound objects cloned from a template: one-shots, named
 // loops, a not-repeat mode (never the same clip twice in a row) and a not-while-playing mode
-// (no restart while the same clip still plays). Reached through SoundPlayer.
+// (no restart while the same clip still plays). Reached through SoundPlayer. A container's own
+// NoRepeat and PitchVariation (sound_library.h) apply to every one-shot played by name.
 #pragma once
 #include "game/audio/sound_library.h"
 
@@ -9,6 +10,7 @@
 #include "engine/reflect/reflect.h"
 
 #include <functional>
+#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +43,8 @@ class SoundSystem : public engine::Behaviour {
     void Awake() override;
 
     void PlaySoundFx(const std::string& name);
+    // The same at a pitch (times the container's random variation): the merge sound rises.
+    void PlaySoundFxAtPitch(const std::string& name, float pitch);
     void PlayLoopFX(const std::string& name);
     void StopLoopFX(const std::string& name);
     void PlayNotRepeatSoundFx(const std::string& name);
@@ -57,9 +61,13 @@ private:
     engine::Task PlayAndWait(engine::AudioClip* clip, float volume,
                              std::function<void()> onComplete);
     static engine::AudioClip* PickClip(const SoundContainer& container);
+    // Never the clip played last for `name` (remembered in the store); a container with one
+    // clip plays it without remembering.
+    void PlayWithoutRepeat(const std::string& name, const SoundContainer& container, float pitch);
+    float VariedPitch(const SoundContainer& container);
     // Clones the template and plays the clip on it; null when sound is off, the clip is
     // missing or there is no template.
-    SoundFx* Play(engine::AudioClip* clip, float volume, bool loop);
+    SoundFx* Play(engine::AudioClip* clip, float volume, bool loop, float pitch = 1);
 
     engine::Ref<engine::Template> _soundTemplate;
     engine::Ref<engine::Asset> _library; // an ISoundLibrary
@@ -67,6 +75,9 @@ private:
     std::unordered_map<std::string, engine::Ref<SoundFx>> _playingClips;
     std::unordered_map<std::string, engine::Ref<SoundFx>> _fxLoop;
     bool _isInit = false;
+    // Pitch variety draws from its own generator: the game's seeded one must give the same
+    // fight whether sound is on or off.
+    std::minstd_rand _pitchRandom{1};
 };
 
 } // namespace game

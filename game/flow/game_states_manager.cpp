@@ -1,6 +1,7 @@
 #include "game/flow/game_states_manager.h"
 
 #include "game/audio/sound_player.h"
+#include "game/audio/vibration.h"
 #include "game/base/level_loop_events.h"
 #include "game/events/event_manager.h"
 #include "game/flow/game_config.h"
@@ -88,6 +89,7 @@ void GameStatesManager::LevelWin() {
 
 void GameStatesManager::LevelWinPopup() {
     engine::Log::Info("LevelWinPopup");
+    Vibration::VibratePeek();
     SoundPlayer::PlaySoundFx("Win");
     CurrencyReward reward = _earned ? _earned->GenerateReward() : CurrencyReward();
     EventManager::Invoke<CurrencyReward>(PopupsEnum::OpenWinPopup, reward);

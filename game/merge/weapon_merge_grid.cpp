@@ -1,5 +1,8 @@
 #include "game/merge/weapon_merge_grid.h"
 
+#include "game/audio/sound_player.h"
+#include "game/audio/vibration.h"
+
 #include "engine/core/world.h"
 #include "game/merge/merge_tile.h"
 #include "game/merge/particle_manager.h"
@@ -41,6 +44,8 @@ void WeaponMergeGrid::UpdateEntity(MergeEntity& entity) {
     tile->SetEntity(result->MergeLogic(), true);
     if (ParticleManager* particles = ParticleManager::Current())
         particles->Play(EffectType::MergeEffect, tile->Pos(), &tile->transform());
+    SoundPlayer::PlayMergeSound(result->Level());
+    Vibration::VibratePeek();
     RemoveMerged(merged->gameObject());
     VariableTracker::AddValue(MergesMadeKey, 1);
 }

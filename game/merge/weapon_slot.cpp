@@ -1,5 +1,8 @@
 #include "game/merge/weapon_slot.h"
 
+#include "game/audio/sound_player.h"
+#include "game/audio/vibration.h"
+
 #include "engine/core/world.h"
 #include "game/merge/merge_board.h"
 #include "game/merge/merge_tile.h"
@@ -36,6 +39,8 @@ void WeaponSlot::SetWeapon(Weapon* weapon) {
     if (!weapon) return;
     _weapon.Reset(weapon);
     WeaponMergeEntity* entity = weapon->MergeLogic();
+    // A peek for the player's own drop, not for the weapons a level starts with.
+    if (entity && entity->CurrentTile()) Vibration::VibratePeek();
     if (entity) {
         entity->TryClearTile();
         entity->UpdateParent(transform());
@@ -94,6 +99,7 @@ Weapon* WeaponSlot::MergeWithShown(Weapon* dropped, Weapon& shown) {
     if (!merged) return dropped;
     tile->Clear();
     RemoveMerged(dropped->gameObject());
+    SoundPlayer::PlayMergeSound(merged->Level());
     return merged;
 }
 

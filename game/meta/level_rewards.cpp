@@ -1,5 +1,7 @@
 #include "game/meta/level_rewards.h"
 
+#include "game/audio/sound_player.h"
+
 #include "game/base/level_loop_events.h"
 #include "game/events/event_manager.h"
 #include "game/meta/currency.h"
@@ -46,7 +48,9 @@ void LevelRewards::OnVariableChange(const VariableData& data) {
     if (data.Key != KillsKey) return;
     int32_t kills = data.AddIntValue - _killsSeen;
     _killsSeen = data.AddIntValue;
-    if (kills > 0) CurrencyReward(_currency.Get(), kills * _coinsPerKill).TakeReward();
+    if (kills <= 0) return;
+    CurrencyReward(_currency.Get(), kills * _coinsPerKill).TakeReward();
+    if (_coinsPerKill > 0) SoundPlayer::PlaySoundFx("Coins");
 }
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/units/animator_controller.h"
 
+#include "game/audio/sound_player.h"
+
 #include "engine/anim/animator.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -49,6 +51,7 @@ engine::Task AnimatorController::PlayAndWait(int32_t animHash,
 
 void AnimatorController::EventInvoked(std::string eventName) {
     if (eventName != "Attack") return; // the one AnimEvent
+    SoundPlayer::PlaySoundFx("Swing"); // the moment the blow is struck
     // By index: a callback may start the next PlayAndWait, which replaces the list.
     for (size_t i = 0; i < _eventCallbacks.size(); ++i) {
         if (_eventCallbacks[i].AnimEvent != AnimEvent::Attack) continue;

@@ -17,20 +17,34 @@ std::string ContentDir() {
     return dir ? dir : std::string(MA_SOURCE_DIR) + "/content";
 }
 
-TEST(AudioClipTest, TheGamesSoundsLoadShortAndMono) {
+// Loading reads the headers only: the length is known, nothing is decoded. Effects are short
+// mono clips decoded whole on first use; the music tracks are long stereo clips that stream.
+TEST(AudioClipTest, TheGamesSoundsLoadWithoutDecoding) {
     struct Case {
         const char* file;
-        float maxSeconds;
+        float minSeconds, maxSeconds;
+        int channels;
+        bool streamed;
     };
-    for (const Case& c : {Case{"click", 0.2f}, Case{"hit", 0.5f}, Case{"death", 1.f},
-                          Case{"merge", 1.f}, Case{"landing", 0.5f}, Case{"win", 1.5f},
-                          Case{"lose", 1.5f}, Case{"purchase", 1.f}, Case{"music_loop", 8.f}}) {
+    for (const Case& c :
+         {Case{"sfx/click_1", 0.02f, 0.2f, 1, false}, Case{"sfx/hit_1", 0.05f, 0.5f, 1, false},
+          Case{"sfx/merge_2", 0.1f, 1.f, 1, false}, Case{"music/win", 1.f, 4.f, 2, false},
+          Case{"music/menu", 30.f, 120.f, 2, true}, Case{"music/fight", 60.f, 180.f, 2, true}}) {
         auto clip = AudioClip::Load(ContentDir() + "/audio/" + c.file + ".ogg");
         ASSERT_NE(clip, nullptr) << c.file;
-        EXPECT_EQ(clip->Name(), c.file);
-        EXPECT_EQ(clip->Channels(), 1) << c.file;
-        EXPECT_GT(clip->Length(), 0.01f) << c.file;
+        EXPECT_FALSE(clip->IsDecoded()) << c.file;
+        EXPECT_EQ(clip->Channels(), c.channels) << c.file;
+        EXPECT_GE(clip->Length(), c.minSeconds) << c.file;
         EXPECT_LE(clip->Length(), c.maxSeconds) << c.file;
+        EXPECT_EQ(clip->Streamed(), c.streamed) << c.file;
+        if (c.streamed) {
+            EXPECT_EQ(clip->Pcm(), nullptr) << c.file; // never decoded whole
+            continue;
+        }
+        const auto& pcm = clip->Pcm();
+        ASSERT_NE(pcm, nullptr) << c.file;
+        EXPECT_TRUE(clip->IsDecoded()) << c.file;
+        EXPECT_NEAR(double(pcm->Frames()) / pcm->sampleRate, clip->Length(), 1e-3) << c.file;
     }
 }
 
@@ -88,11 +102,11 @@ TEST(AudioClipTest, UnreadableFilesGiveOneErrorNamingThem) {
 
 TEST(AudioClipTest, ContentClipsLoadThroughTheAssetCacheOnce) {
     World world;
-    AudioClip* hit = Assets::Load<AudioClip>("audio/hit.ogg");
+    AudioClip* hit = Assets::Load<AudioClip>("audio/sfx/hit_1.ogg");
     ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(hit->Path(), "audio/hit.ogg");
-    EXPECT_EQ(hit->Name(), "hit");
-    EXPECT_EQ(Assets::Load<AudioClip>("audio/hit.ogg"), hit);
+    EXPECT_EQ(hit->Path(), "audio/sfx/hit_1.ogg");
+    EXPECT_EQ(hit->Name(), "hit_1");
+    EXPECT_EQ(Assets::Load<AudioClip>("audio/sfx/hit_1.ogg"), hit);
 
     LogCapture log;
     EXPECT_EQ(Assets::Load<AudioClip>("audio/missing.wav"), nullptr);

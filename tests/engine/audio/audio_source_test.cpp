@@ -112,19 +112,38 @@ TEST_F(AudioSourceTest, ContentFieldsReadByName) {
     GameObject* o = world.CreateObject("Music", nullptr, nullptr, true);
     auto* s = o->AddComponent<AudioSource>();
     reflect::ReadContext ctx("scenes/Test.json");
-    auto json = reflect::Json::parse(R"({"clip": "audio/music_loop.ogg", "volume": 0.4,
-                                         "loop": true, "mute": true, "playOnAwake": true})");
+    auto json = reflect::Json::parse(R"({"clip": "audio/music/menu.ogg", "volume": 0.4,
+                                         "loop": true, "mute": true, "playOnAwake": true,
+                                         "pitch": 1.5})");
     ASSERT_TRUE(reflect::ReadFields(reflect::Registry::Get<AudioSource>(), s, json, ctx))
         << ctx.Error();
     world.ActivateTree(o);
     ASSERT_NE(s->Clip(), nullptr);
-    EXPECT_EQ(s->Clip()->Name(), "music_loop");
+    EXPECT_EQ(s->Clip()->Name(), "menu");
     EXPECT_FLOAT_EQ(s->Volume(), 0.4f);
+    EXPECT_FLOAT_EQ(s->Pitch(), 1.5f);
     EXPECT_TRUE(s->Loop());
     EXPECT_TRUE(s->Mute());
     EXPECT_TRUE(s->IsPlaying()); // on awake, muted
     world.RunSeconds(10);
     EXPECT_TRUE(s->IsPlaying());
+    // Without a device nothing is decoded, not even what plays.
+    EXPECT_FALSE(s->Clip()->IsDecoded());
+}
+
+// At pitch 2 the clip plays twice as fast: it ends after half its length, and Time() counts
+// in the clip's own seconds.
+TEST_F(AudioSourceTest, PitchScalesThePlayingTime) {
+    AudioSource* s = NewSource();
+    s->SetPitch(2);
+    s->Play();
+    world.RunFrames(12); // 0.2 s
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_NEAR(s->Time(), 0.4f, 1e-4f);
+    world.RunFrames(4); // 0.267 s
+    EXPECT_FALSE(s->IsPlaying());
+    s->SetPitch(100);
+    EXPECT_FLOAT_EQ(s->Pitch(), AudioSource::MAX_PITCH);
 }
 
 } // namespace

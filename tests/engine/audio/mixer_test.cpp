@@ -70,15 +70,23 @@ TEST(MixerTest, ManyVoicesAtOnceThenTheTableIsFull) {
     EXPECT_NEAR(out.back(), 0.001f * Mixer::MAX_VOICES, 1e-5f);
 }
 
-TEST(MixerTest, ClipEndsAfterItsLengthAtAnyDeviceRate) {
-    Mixer m(2 * RATE); // the clip is resampled to twice its rate
-    ASSERT_TRUE(m.Start(1, Constant(0.5f, 0.1f), 1, false));
-    Render(m, int(0.1f * 2 * RATE) - 10);
-    EXPECT_EQ(m.ActiveVoices(), 1);
-    Render(m, 20);
-    EXPECT_EQ(m.ActiveVoices(), 0);
-    m.Collect();
-    EXPECT_TRUE(m.Start(2, Constant(0.5f, 0.1f), 1, false));
+// A clip of 0.1 s lasts 0.1 s / pitch at any device rate.
+TEST(MixerTest, ClipEndsAfterItsLengthAtAnyDeviceRateAndPitch) {
+    struct Case {
+        int deviceRate;
+        float pitch;
+    };
+    for (const Case& c : {Case{RATE, 1}, Case{2 * RATE, 1}, Case{2 * RATE, 2}, Case{RATE, 0.5f}}) {
+        Mixer m(c.deviceRate);
+        ASSERT_TRUE(m.Start(1, Constant(0.5f, 0.1f), 1, false, 0, c.pitch));
+        const int frames = int(0.1f * float(c.deviceRate) / c.pitch);
+        Render(m, frames - 10);
+        EXPECT_EQ(m.ActiveVoices(), 1) << c.deviceRate << " " << c.pitch;
+        Render(m, 20);
+        EXPECT_EQ(m.ActiveVoices(), 0) << c.deviceRate << " " << c.pitch;
+        m.Collect();
+        EXPECT_TRUE(m.Start(2, Constant(0.5f, 0.1f), 1, false));
+    }
 }
 
 TEST(MixerTest, LoopWrapsAndStereoKeepsItsSides) {

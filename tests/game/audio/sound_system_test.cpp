@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -20,13 +21,18 @@ namespace game {
 namespace {
 
 // A sound library of test names over the game's clips: "Two" has two containers of one clip
-// each, "Pair" one container of two clips, "One" a single clip, "Gaps" only unassigned clips.
+// each, "Pair" one container of two clips, "One" a single clip, "Gaps" only unassigned clips;
+// "Takes" asks for no repeats and a random pitch of its own, "Solo" for no repeats of one clip.
 const char* LIBRARY = R"({"$type": "SoundConfig", "_sounds": [
-  {"Key": "Two", "Volume": 0.25, "Clips": ["audio/click.ogg"]},
-  {"Key": "Two", "Volume": 0.75, "Clips": ["audio/hit.ogg"]},
-  {"Key": "Pair", "Volume": 1, "Clips": ["audio/click.ogg", "audio/hit.ogg"]},
-  {"Key": "One", "Clips": ["audio/win.ogg"]},
-  {"Key": "Gaps", "Clips": [null, null]}]})";
+  {"Key": "Two", "Volume": 0.25, "Clips": ["audio/sfx/click_1.ogg"]},
+  {"Key": "Two", "Volume": 0.75, "Clips": ["audio/sfx/hit_1.ogg"]},
+  {"Key": "Pair", "Volume": 1, "Clips": ["audio/sfx/click_1.ogg", "audio/sfx/hit_1.ogg"]},
+  {"Key": "One", "Clips": ["audio/music/win.ogg"]},
+  {"Key": "Gaps", "Clips": [null, null]},
+  {"Key": "Takes", "NoRepeat": true, "PitchVariation": 0.1,
+   "Clips": ["audio/sfx/hit_1.ogg", "audio/sfx/hit_2.ogg", "audio/sfx/hit_3.ogg"]},
+  {"Key": "Solo", "NoRepeat": true, "Clips": ["audio/sfx/hit_1.ogg"]},
+  {"Key": "Merge", "Clips": ["audio/sfx/merge_1.ogg"]}]})";
 
 class SoundSystemTest : public ::testing::Test {
 protected:
@@ -135,6 +141,60 @@ TEST_F(SoundSystemTest, NotRepeatRemembersEvenWhileSoundIsOff) {
     SoundPlayer::PlayNotRepeatSoundFx("Pair");
     EXPECT_TRUE(Sources().empty());
     EXPECT_NE(engine::Prefs::GetString("OldSoundName_Pair", "_"), "_");
+}
+
+// A container's own modes apply to plain one-shots: never the same take twice in a row, every
+// take in turn, a pitch within the variation that differs from play to play, and the object
+// kept for the clip's length at that pitch.
+TEST_F(SoundSystemTest, AContainersNoRepeatAndPitchVarietyApplyToOneShots) {
+    Start();
+    std::vector<std::string> played;
+    std::set<float> pitches;
+    for (int i = 0; i < 30; ++i) {
+        SoundPlayer::PlaySoundFx("Takes");
+        engine::AudioSource* source = Latest();
+        ASSERT_NE(source, nullptr);
+        played.push_back(source->Clip()->Name());
+        pitches.insert(source->Pitch());
+        EXPECT_GE(source->Pitch(), 0.9f);
+        EXPECT_LE(source->Pitch(), 1.1f);
+    }
+    for (size_t i = 1; i < played.size(); ++i) EXPECT_NE(played[i], played[i - 1]) << i;
+    EXPECT_EQ(std::set<std::string>(played.begin(), played.end()).size(), 3u);
+    EXPECT_GT(pitches.size(), 20u);
+    EXPECT_EQ(engine::Prefs::GetString("OldSoundName_Takes"), played.back());
+
+    SoundPlayer::PlaySoundFx("Solo"); // one take: played, nothing remembered
+    EXPECT_EQ(Latest()->Clip()->Name(), "hit_1");
+    EXPECT_FALSE(engine::Prefs::HasKey("OldSoundName_Solo"));
+}
+
+// Sound being on or off must not change the game's seeded draws, so the pitch variety has a
+// generator of its own.
+TEST_F(SoundSystemTest, TheGamesRandomDrawsAreTheSameWithSoundOnOrOff) {
+    Start();
+    std::vector<int> draws;
+    for (bool on : {true, false}) {
+        SoundPlayer::SetSoundEnabled(on);
+        engine::Random::SetSeed(11);
+        for (int i = 0; i < 3; ++i) SoundPlayer::PlaySoundFx("Takes");
+        draws.push_back(engine::Random::Range(0, 1000000));
+    }
+    EXPECT_EQ(draws[0], draws[1]);
+}
+
+// Each level a merge makes sounds a whole tone above the one before, level 2 as recorded.
+TEST_F(SoundSystemTest, TheMergeSoundRisesWithTheMergedLevel) {
+    Start();
+    std::vector<float> pitches;
+    for (int level = 2; level <= 5; ++level) {
+        SoundPlayer::PlayMergeSound(level);
+        ASSERT_NE(Latest(), nullptr);
+        pitches.push_back(Latest()->Pitch());
+    }
+    EXPECT_FLOAT_EQ(pitches.front(), 1.f);
+    for (size_t i = 1; i < pitches.size(); ++i)
+        EXPECT_NEAR(pitches[i] / pitches[i - 1], std::pow(2.f, 2.f / 12.f), 1e-4f) << i;
 }
 
 TEST_F(SoundSystemTest, NotWhilePlayingStartsOnceUntilTheClipHasEnded) {

@@ -13,6 +13,8 @@
 #include "game/meta/reward.h"
 #include "game/units/level.h"
 
+#include "engine/audio/audio_source.h"
+
 namespace game::test {
 namespace {
 
@@ -52,6 +54,13 @@ protected:
             ->GetComponent<Level>();
     }
     size_t SoundObjects() const { return world.FindObjectsOfType<SoundFx>().size(); }
+    // Sound objects playing a clip of that name (the fight goes on and plays its own sounds).
+    size_t SoundObjects(const std::string& clip) const {
+        size_t n = 0;
+        for (SoundFx* fx : world.FindObjectsOfType<SoundFx>())
+            n += fx->GetAudioSource()->Clip() && fx->GetAudioSource()->Clip()->Name() == clip;
+        return n;
+    }
 
     std::vector<int> winPopups;
     int losePopups = 0;
@@ -77,7 +86,6 @@ TEST_F(GameLoopTest, WinPopupIsRequestedAfterTheDelayOfGameTimeWithTheWinSound) 
     int onWin = 0;
     EventManager::Add(GameStatesEM::OnWin, [&] { ++onWin; }).AddTo(disposal);
     engine::LogCapture log;
-    size_t soundsBefore = SoundObjects();
     EventManager::Invoke(MainEnumEvent::Win);
     EXPECT_EQ(onWin, 1); // at once
     world.RunSeconds(1.45);
@@ -86,7 +94,7 @@ TEST_F(GameLoopTest, WinPopupIsRequestedAfterTheDelayOfGameTimeWithTheWinSound) 
     world.RunSeconds(0.1);
     EXPECT_EQ(winPopups.size(), 1u);
     EXPECT_TRUE(log.Contains("LevelWinPopup"));
-    EXPECT_EQ(SoundObjects(), soundsBefore + 1); // "Win" plays on its own sound object
+    EXPECT_EQ(SoundObjects("win"), 1u); // "Win" plays on its own sound object
 }
 
 TEST_F(GameLoopTest, WinPopupWaitsWhileGameTimeIsPaused) {

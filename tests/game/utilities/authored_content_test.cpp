@@ -75,16 +75,20 @@ TEST_P(EffectSoundTest, ABoardEffectPlaysItsSoundOnItsFirstFrame) {
          "_library": {"asset": "Resources/Configs/SoundConfig.json"}}]}]})"));
     Spawn(GetParam().effect);
     world.Frame();
-    std::vector<std::string> clips;
+    std::vector<std::string> takes; // of which sound each played clip is a take ("landing_2")
     for (SoundFx* fx : world.FindObjectsOfType<SoundFx>())
-        if (auto* clip = fx->GetAudioSource()->Clip()) clips.push_back(clip->Name());
-    EXPECT_EQ(clips, std::vector<std::string>{GetParam().clip});
+        if (auto* clip = fx->GetAudioSource()->Clip())
+            takes.push_back(clip->Name().substr(0, clip->Name().find('_')));
+    std::vector<std::string> expected;
+    if (*GetParam().clip) expected.push_back(GetParam().clip);
+    EXPECT_EQ(takes, expected);
 }
 INSTANTIATE_TEST_SUITE_P(
     Effects, EffectSoundTest,
-    ::testing::Values(EffectSound{"templates/effects/MergeEffect.json", "merge"},
+    // The merge code plays the merge sound itself, at the pitch of the merged level.
+    ::testing::Values(EffectSound{"templates/effects/MergeEffect.json", ""},
                       EffectSound{"templates/effects/AddToBoardEffect.json", "landing"},
-                      EffectSound{"templates/effects/AddToWeaponSlotEffect.json", "landing"}));
+                      EffectSound{"templates/effects/AddToWeaponSlotEffect.json", "equip"}));
 
 TEST_F(AuthoredContentTest, TheBoardsWispLoopsAlongItsAuthoredRoutes) {
     auto* board = Spawn("templates/merge/MergeBoard.json", {0, 0.2f, -4.3f});
