@@ -36,11 +36,12 @@ plain-test: deps
 	cd build/plain && ctest --output-on-failure -j $(JOBS)
 	scripts/check-allocations.sh build/plain/bench
 
-# The fuzz targets, built with clang, each run for FUZZ_SECONDS from its seeds.
+# The fuzz targets (only they and what they link), built with clang, each run for FUZZ_SECONDS
+# from its seeds.
 FUZZ_SECONDS ?= 5
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS)
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
 	scripts/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
 # What CI runs: make test, make plain-test and make fuzz.
