@@ -22,6 +22,7 @@
 #include "engine/replay/replay_player.h"
 #include "engine/scene/build_list.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/watch/content_watcher.h"
 #include "game/bot/autoplay_bot.h"
 #include "game/flow/levels_manager.h"
 
@@ -173,6 +174,7 @@ int Run(app::Options o) {
         std::optional<engine::ReplayPlayer> player;
         if (recorded) player.emplace(world, *recorded);
         engine::Console::AttachTo(world);
+        if (o.watch) engine::ContentWatcher::Of(world);
         engine::InputService::Of(world).Bindings(); // input.json now: a bad one shows at start
         engine::Renderer::Of(world);
         if (!o.headless) {

@@ -108,7 +108,21 @@ void AssetCache::Add(const std::string& path, std::shared_ptr<Asset> asset) {
     _assets[key] = std::move(asset);
 }
 
-void AssetCache::Clear() { _assets.clear(); }
+void AssetCache::Clear() {
+    _assets.clear();
+    _newerRoot.clear();
+    _retired.clear();
+}
+
+std::vector<std::string> AssetCache::LoadedPaths() const {
+    std::vector<std::string> paths;
+    for (const auto& [path, asset] : _assets) paths.push_back(path);
+    return paths;
+}
+
+bool AssetCache::IsLoaded(const std::string& path) const {
+    return _assets.count(Content::Normalize(path)) > 0;
+}
 
 std::shared_ptr<Asset> AssetCache::LoadFile(const std::string& path, std::string& error) {
     if (path.empty()) {

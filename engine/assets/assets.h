@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -41,6 +42,11 @@ public:
     static void RegisterLoader(std::string extension, AssetLoader loader);
     static bool HasLoader(const std::string& extension);
     static void SetTemplateBuilder(TemplateBuilder builder);
+
+    // Moves the content of a freshly read asset into the one already served (live reload), for
+    // types whose content is not reflected fields (sounds, images).
+    using Adopter = std::function<void(Asset& served, Asset& fresh)>;
+    static void RegisterAdopter(std::type_index type, Adopter adopter);
 };
 
 // The per-world cache behind Assets.
@@ -54,6 +60,18 @@ public:
     // Drops every asset: later loads read the files again.
     void Clear();
     size_t Count() const { return _assets.size(); }
+    bool IsLoaded(const std::string& path) const;
+    std::vector<std::string> LoadedPaths() const;
+
+    // Reads a loaded asset's file again (asset_reload.cpp). What was served keeps its address,
+    // so every holder sees the new content: a record gets the new fields, a type with an adopter
+    // its new content; a template is replaced, and clones of the old one come from the new one
+    // from now on. A file that no longer reads leaves the asset as it was (`error` says why).
+    enum class ReloadResult { NotLoaded, Reloaded, Failed };
+    ReloadResult Reload(const std::string& path, std::string& error);
+    // The root to clone for `original`: the newest template's root when `original` is the root
+    // of a template that was reloaded, else `original` itself.
+    const GameObject* NewestRoot(const GameObject* original) const;
 
 private:
     std::shared_ptr<Asset> LoadFile(const std::string& path, std::string& error);
@@ -62,6 +80,10 @@ private:
     World& _world;
     std::unordered_map<std::string, std::shared_ptr<Asset>> _assets;
     std::unordered_set<std::string> _loading; // templates being built, to stop cycles
+    // Templates replaced by a reload stay alive (content still refers to their roots), and
+    // their roots lead to the newest template's root.
+    std::vector<std::shared_ptr<Asset>> _retired;
+    std::unordered_map<const GameObject*, const GameObject*> _newerRoot;
 };
 
 } // namespace engine

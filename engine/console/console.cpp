@@ -204,6 +204,13 @@ std::vector<ConsoleCommandInfo> Console::Commands() {
     return out;
 }
 
+void Console::Note(LogLevel level, const std::string& text) {
+    Log::Write(level, text);
+    auto& recent = State().recent;
+    recent.push_back({level, text});
+    while (recent.size() > RECENT_LINES) recent.pop_front();
+}
+
 std::vector<LogCapture::Line> Console::RecentOutput() {
     auto& recent = State().recent;
     return {recent.begin(), recent.end()};

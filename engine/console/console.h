@@ -79,6 +79,9 @@ public:
     static std::vector<ConsoleCommandInfo> Commands();
     // The latest lines logged while commands ran, oldest first (the overlay shows them).
     static std::vector<LogCapture::Line> RecentOutput();
+    // Logs a line and adds it to that output, for news that is not a command's (a content
+    // file reloaded or refused).
+    static void Note(LogLevel level, const std::string& text);
 
     // Drops the game's commands and parsers, the queue, the output and a quit request; the
     // engine's commands are registered again.

@@ -1,5 +1,6 @@
 #include "engine/scene/instantiate.h"
 
+#include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/object_tree.h"
@@ -19,6 +20,8 @@ GameObject* Clone(const GameObject* original, const Vec3* position, const Quat* 
         return nullptr;
     }
     World& world = parent ? parent->gameObject().GetWorld() : World::Current();
+    if (const AssetCache* cache = world.FindService<AssetCache>())
+        original = cache->NewestRoot(original); // a template reloaded since it was referred to
     GameObject* root = CloneTree(*original, parent, LiveNodes(world, nullptr), map);
     Transform& t = root->transform();
     if (position && rotation)
