@@ -90,22 +90,23 @@ bool Recorder::Start(const std::string& path, Recording header, std::string& err
     return true;
 }
 
+// Once a second: the digest, and the notice of where the recording is once an error came.
 void Recorder::EndOfFrame() {
     const TimeState& time = _world.GetTime();
     int second = CompletedSeconds(time);
-    if (second > _lastSecond) {
-        _lastSecond = second;
-        _writer.WriteSecond(second, time.frameCount, StateDigest::Take());
-    }
-    if (_errors && _errors->Count(LogLevel::Error) > 0) {
-        _errors.reset();
-        std::fprintf(stderr,
-                     "merge-arena: this run is recorded in %s (an error at frame %lld): attach "
-                     "it to the bug report, --replay plays it again\n",
-                     _writer.Path().c_str(), static_cast<long long>(time.frameCount));
-    } else if (_errors) {
+    if (second <= _lastSecond) return;
+    _lastSecond = second;
+    _writer.WriteSecond(second, time.frameCount, StateDigest::Take());
+    if (!_errors) return;
+    if (_errors->Count(LogLevel::Error) == 0) {
         _errors->Clear();
+        return;
     }
+    _errors.reset();
+    std::fprintf(stderr,
+                 "merge-arena: this run is recorded in %s (an error before frame %lld): attach "
+                 "it to the bug report, --replay plays it again\n",
+                 _writer.Path().c_str(), static_cast<long long>(time.frameCount));
 }
 
 void Recorder::Detach() {

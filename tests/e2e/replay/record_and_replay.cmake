@@ -1,5 +1,6 @@
 # Records GAME running SCRIPT headless on a copy of the content (SOURCE) in WORK, then, by MODE:
 #   same     replays it as it is
+#   bot      records the autoplay bot playing level 2 instead, and replays it without the bot
 #   changed  replays it after the first sword's damage was raised (refused: other content)
 #   anyway   the same with --replay-anyway (the replay names what differs)
 #   damaged  replays a recording whose first line was overwritten
@@ -7,8 +8,14 @@
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${SOURCE}/ DESTINATION ${WORK}/content)
 set(recording ${WORK}/run.rec)
+set(script "${SCRIPT}")
+set(bot "")
+if(MODE STREQUAL "bot")
+  set(script "prefs.set LicenseAccept 1; prefs.set TutorialShown 1")
+  set(bot --autoplay --levels 1 --start-level 2)
+endif()
 execute_process(COMMAND ${GAME} --headless --seed 5 --data-dir ${WORK}/data --content ${WORK}/content
-                        --record ${recording} --exec "${SCRIPT}"
+                        --record ${recording} --exec "${script}" ${bot}
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code EQUAL 0 OR NOT "${out}${err}" MATCHES "recorded [0-9]+ frames to")
   message(FATAL_ERROR "the recording run failed (exit ${code}):\n${out}${err}")

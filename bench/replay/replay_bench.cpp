@@ -1,0 +1,74 @@
+// What recording costs: a headless frame of the first level's fight with and without a recorder
+// (arg 1 / 0), the player tapping twice a second, and the bytes a minute of it writes. The
+// recorder's share is the difference of the two frame times over the plain one.
+#include "engine/assets/content.h"
+#include "engine/console/console.h"
+#include "engine/core/application.h"
+#include "engine/core/static_reset.h"
+#include "engine/core/world.h"
+#include "engine/input/scripted_input.h"
+#include "engine/prefs/prefs.h"
+#include "engine/replay/recorder.h"
+#include "engine/scene/scene_manager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* POPUPS = "GameScreen/Popups";
+
+// Past the consent, the daily reward and PLAY, into the fight.
+void StartFight(engine::World& world) {
+    engine::Prefs::SetInt("LicenseAccept", 1);
+    engine::Prefs::SetInt("TutorialShown", 1);
+    engine::Console::AttachTo(world);
+    engine::Application::RunStartupHooks(engine::Application::StartupPhase::BeforeFirstScene);
+    engine::SceneManager::Get().LoadScene("Project");
+    const std::string daily = std::string(POPUPS) + "/StickyFactorPopup/Root/Panel/CollectButton";
+    engine::Console::Enqueue("wait 4; ui.click " + daily + "; wait 0.3; ui.click " + daily +
+                             "; wait 0.6; ui.click " + POPUPS +
+                             "/StartGamePopup/Root/Panel/PlayButton; wait 1");
+    while (!engine::Console::IsIdle()) world.Frame();
+}
+
+void BM_FightFrame(benchmark::State& state) {
+    engine::Content::SetRoot(std::string(MA_SOURCE_DIR) + "/content");
+    engine::ResetStaticState();
+    engine::ScopedPrefs prefs;
+    engine::World world;
+    StartFight(world);
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("replay_bench_" + std::to_string(::getpid()) + ".rec"))
+                                 .string();
+    std::optional<engine::Recorder> recorder;
+    if (state.range(0)) {
+        recorder.emplace(world);
+        engine::Recording header;
+        header.version = "bench";
+        std::string error;
+        if (!recorder->Start(path, header, error)) state.SkipWithError(error.c_str());
+    }
+    const long headerBytes = recorder ? recorder->Size() : 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        if (frames % 30 == 0) engine::ScriptedInput::Of(world).Tap(engine::Vec2(540, 1500));
+        world.Frame();
+        ++frames;
+    }
+    if (recorder) {
+        const double minutes = double(frames) * world.GetTime().unscaledDeltaTime / 60.0;
+        state.counters["KB_per_minute"] = double(recorder->Size() - headerBytes) / 1024.0 / minutes;
+        recorder->Finish();
+        std::filesystem::remove(path);
+    }
+    engine::ResetStaticState();
+}
+BENCHMARK(BM_FightFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
