@@ -67,7 +67,8 @@ void BM_FightFrame(benchmark::State& state) {
     }
     engine::ResetStaticState();
 }
-BENCHMARK(BM_FightFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// 900 frames: the fight of the first level, which is over by about 1100.
+BENCHMARK(BM_FightFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(900);
 
 } // namespace
 
