@@ -33,6 +33,10 @@ void UnitMoveState::OnStateEnter() {
         weapons->EnemyDetected.Subscribe(
             engine::Delegate<void()>::Bind(this, &UnitMoveState::TrySwitchState));
         _subscribedTo.Reset(weapons);
+        // A hand's detection fires once, when a unit comes into its reach; one that came in
+        // while this unit waited or fought someone else would never fire again, and the unit
+        // would stand beside it without striking. Start the fight with it at once.
+        if (weapons->HasEnemies()) TrySwitchState();
     }
 }
 

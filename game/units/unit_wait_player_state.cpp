@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/sphere_collider.h"
 
@@ -42,7 +43,11 @@ void UnitWaitPlayerState::FixedUpdate() {
     if (!sphere) return;
     std::array<engine::Collider*, 32> inside{};
     const engine::Vec3 centre = sphere->transform().TransformPoint(sphere->Center());
-    const int count = engine::PhysicsWorld::Current().OverlapSphere(centre, _triggerRadius, inside);
+    // Only solid bodies on the hero's layer count: near the board, tiles, weapons and the
+    // detection spheres of every unit would otherwise fill the list before the hero is in it.
+    const engine::LayerMask heroLayer = engine::LayerMask::GetMask({"Player"});
+    const int count = engine::PhysicsWorld::Current().OverlapSphere(
+        centre, _triggerRadius, inside, heroLayer, engine::QueryTriggerInteraction::Ignore);
     for (int i = 0; i < count; ++i) {
         if (inside[size_t(i)] == sphere) continue;
         OnTriggerEnter(*inside[size_t(i)]);

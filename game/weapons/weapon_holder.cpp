@@ -12,6 +12,8 @@
 #include "game/weapons/weapon_config.h"
 #include "game/weapons/weapons_manager.h"
 
+#include <algorithm>
+
 namespace game {
 
 MA_REGISTER(WeaponHolder, engine::Behaviour)
@@ -24,8 +26,15 @@ void WeaponHolder::Reflect(engine::reflect::TypeBuilder<WeaponHolder>& t) {
 
 void WeaponHolder::Init(WeaponsManager* weaponsManager) { _weaponsManager.Reset(weaponsManager); }
 
+// The reach is in world units, as the target search measures it; the collider scales its radius
+// with its object, so a large unit's trigger would otherwise detect the hero beyond its reach,
+// switch to attacking, find no target and never be told again while the hero stays inside.
 void WeaponHolder::SetTriggerRadius(float radius) {
-    if (auto* trigger = _triggerCollider.Get()) trigger->SetRadius(radius);
+    auto* trigger = _triggerCollider.Get();
+    if (!trigger) return;
+    const engine::Vec3 scale = glm::abs(trigger->transform().LossyScale());
+    const float largest = std::max({scale.x, scale.y, scale.z});
+    trigger->SetRadius(largest > 0.f ? radius / largest : radius);
 }
 
 void WeaponHolder::SetWeapon(game::WeaponConfig* weaponConfig) {

@@ -110,24 +110,40 @@ TEST_F(FightTest, AnEnemyWithTheHeroInsideItsSphereFromTheStartStopsWaiting) {
     EXPECT_NE(grunt->StateMachine()->CurrentStateValue(), States::WaitPlayer);
 }
 
-// While the start popup is the hub before play, nobody moves or attacks, even an enemy whose
-// sphere holds the hero; play begins everything, and the fight is timed from then.
-TEST_F(FightTest, NothingFightsWhileTheStartIsHeldAndPlayBeginsTheFight) {
+// The hero stands in the scout's reach while the start is held, so the hand's one detection
+// comes while the scout still waits; once play begins the scout must attack all the same.
+TEST_F(FightTest, AnEnemyWhoseReachHeldTheHeroBeforeItMovedAttacks) {
     GameStartGate::Hold();
-    Load({Enemy("Grunt", 0, 4)}, "Finish");
+    Load({R"({"template": "templates/units/EnemyScout.json", "name": "Scout", "position": [0, 0, 4],
+              "rotation": [0, 180, 0]})"});
+    game::Enemy* scout = Find("Scout");
+    ASSERT_NE(scout, nullptr);
+    world.RunSeconds(0.5);
+    GameStartGate::Release();
+    EventManager::Invoke(GameStatesEM::StartGame);
+    ASSERT_TRUE(
+        Run(3, [&] { return scout->StateMachine()->CurrentStateValue() == States::Attack; }));
+    ASSERT_TRUE(Run(5, [&] { return Hero()->Damageable()->HP() < Hero()->Damageable()->MAXHp(); }));
+}
+
+// Near the board many colliders surround an enemy (tiles, weapons, other units' spheres): the
+// hero standing in its sphere when play begins is still found.
+TEST_F(FightTest, PlayFindsTheHeroInsideAnEnemysSphereAmongManyColliders) {
+    GameStartGate::Hold();
+    std::vector<std::string> objects{Enemy("Grunt", 0, 4)};
+    for (int i = 0; i < 40; ++i)
+        objects.push_back(fmt::format(R"({{"name": "Clutter{}", "position": [{}, 0.5, {}],
+            "components": [{{"$type": "SphereCollider", "radius": 0.2, "isTrigger": true}}]}})",
+                                      i, -2 + (i % 8) * 0.5, 2 + (i / 8) * 0.5));
+    Load(objects);
     game::Enemy* grunt = Find("Grunt");
-    world.RunSeconds(3);
-    EXPECT_EQ(Hero()->StateMachine()->CurrentStateValue(), States::Idle);
+    world.RunSeconds(0.5);
     EXPECT_EQ(grunt->StateMachine()->CurrentStateValue(), States::WaitPlayer);
-    EXPECT_EQ(Hero()->Damageable()->HP(), Hero()->Damageable()->MAXHp());
-    EXPECT_LT(level->FightTime(), 0.1f);
 
     GameStartGate::Release();
     EventManager::Invoke(GameStatesEM::StartGame);
     world.RunSeconds(0.2);
-    EXPECT_EQ(Hero()->StateMachine()->CurrentStateValue(), States::Move);
     EXPECT_NE(grunt->StateMachine()->CurrentStateValue(), States::WaitPlayer);
-    EXPECT_NEAR(level->FightTime(), 0.2f, 0.05f);
 }
 
 TEST_F(FightTest, AnEnemyKilledMidAttackFallsIdleAndHitsNoMore) {

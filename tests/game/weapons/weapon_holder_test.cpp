@@ -83,5 +83,16 @@ TEST_F(WeaponHolderTest, HoldingNothingSwitchesTheTriggerOff) {
     EXPECT_EQ(right->WeaponConfig(), nullptr);
 }
 
+// A large unit's trigger is scaled with it; its reach must still be the weapon's radius on the
+// ground, as far as the target search looks, or it would detect what it cannot hit.
+TEST_F(WeaponHolderTest, TheTriggerReachesTheWeaponsRadiusWhateverTheUnitsScale) {
+    Build({UnitJson("Giant", Team::Enemy, 0, 0)});
+    Unit giant = Find("Giant");
+    giant.object->transform().SetLocalScale(engine::Vec3(2));
+    WeaponHolder* right = giant.Hand(Hand::RightHand);
+    right->SetWeapon(Weapon(AttackType::Melee, 2.5f, 1));
+    EXPECT_FLOAT_EQ(right->GetComponent<engine::SphereCollider>()->Radius(), 1.25f);
+}
+
 } // namespace
 } // namespace game::test
