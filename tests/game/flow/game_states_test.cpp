@@ -157,8 +157,9 @@ TEST_F(GameLoopTest, AnyCachedIndexAdvancesAndLoadsInsideTheOrder) {
         int32_t cached, next;
         const char* loaded;
     };
-    for (Case c : {Case{-1, 0, "Level3"}, Case{-5, 2, "Level2"}, Case{6, 1, "Level1"},
-                   Case{7, 2, "Level2"}, Case{2, 0, "Level3"}, Case{INT32_MAX, 2, "Level2"}}) {
+    // The order holds twelve levels.
+    for (Case c : {Case{-1, 0, "Level12"}, Case{-5, 8, "Level8"}, Case{13, 2, "Level2"},
+                   Case{11, 0, "Level12"}, Case{14, 3, "Level3"}, Case{INT32_MAX, 8, "Level8"}}) {
         Levels().SetLevelIndex(c.cached);
         EventManager::Invoke(MainEnumEvent::Restart);
         ASSERT_TRUE(RunUntil([&] { return Levels().CurrentSceneName() == c.loaded; })) << c.cached;
@@ -170,9 +171,9 @@ TEST_F(GameLoopTest, AnyCachedIndexAdvancesAndLoadsInsideTheOrder) {
 }
 
 TEST_F(GameLoopTest, NextLevelOnTheLastLevelSavesZeroBeforeLoadingTheFirstLevel) {
-    Levels().SetLevelIndex(2);
+    Levels().SetLevelIndex(11);
     EventManager::Invoke(MainEnumEvent::Restart);
-    ASSERT_TRUE(RunUntil([&] { return Levels().CurrentSceneName() == "Level3"; }));
+    ASSERT_TRUE(RunUntil([&] { return Levels().CurrentSceneName() == "Level12"; }));
     ASSERT_TRUE(RunToLevelReady());
 
     std::vector<int> changes;
@@ -180,9 +181,9 @@ TEST_F(GameLoopTest, NextLevelOnTheLastLevelSavesZeroBeforeLoadingTheFirstLevel)
     EventManager::Invoke(MainEnumEvent::NextLevel);
     EXPECT_EQ(changes, std::vector<int>{0});
     EXPECT_EQ(engine::Prefs::GetInt("levelIndex", -1), 0); // saved before the next load starts
-    EXPECT_TRUE(HasScene("Level3"));                       // the load runs over the next frames
+    EXPECT_TRUE(HasScene("Level12"));                      // the load runs over the next frames
     ASSERT_TRUE(RunUntil([&] { return HasScene("Level1"); }));
-    EXPECT_FALSE(HasScene("Level3"));
+    EXPECT_FALSE(HasScene("Level12"));
     EXPECT_EQ(LevelScenes(), 1);
     ASSERT_TRUE(RunToLevelReady());
     EXPECT_EQ(Levels().CurrentSceneName(), "Level1");
@@ -190,6 +191,10 @@ TEST_F(GameLoopTest, NextLevelOnTheLastLevelSavesZeroBeforeLoadingTheFirstLevel)
 }
 
 TEST_F(GameLoopTest, WinsWalkTheOrderAndWrap) {
+    Levels().SetLevelIndex(10);
+    EventManager::Invoke(MainEnumEvent::Restart);
+    ASSERT_TRUE(RunUntil([&] { return Levels().CurrentSceneName() == "Level11"; }));
+    ASSERT_TRUE(RunToLevelReady());
     std::vector<std::string> visited;
     for (int i = 0; i < 4; ++i) {
         EventManager::Invoke(MainEnumEvent::NextLevel);
@@ -197,8 +202,8 @@ TEST_F(GameLoopTest, WinsWalkTheOrderAndWrap) {
             RunUntil([&] { return !ProjectContext::Instance()->GetSplashScreen()->IsRunning(); }));
         visited.push_back(Levels().CurrentSceneName());
     }
-    EXPECT_EQ(visited, (std::vector<std::string>{"Level2", "Level3", "Level1", "Level2"}));
-    EXPECT_EQ(engine::Prefs::GetInt("levelIndex", -1), 1);
+    EXPECT_EQ(visited, (std::vector<std::string>{"Level12", "Level1", "Level2", "Level3"}));
+    EXPECT_EQ(engine::Prefs::GetInt("levelIndex", -1), 2);
 }
 
 TEST_F(GameLoopTest, RestartReloadsTheSameLevelAndKeepsTheSavedIndex) {

@@ -97,8 +97,8 @@ TEST_P(SavedIndexTest, FirstLoadStartsFromTheSavedLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Indexes, SavedIndexTest,
-                         ::testing::Values(std::pair{0, "Level1"}, std::pair{2, "Level3"},
-                                           std::pair{5, "Level3"}, std::pair{-1, "Level3"}));
+                         ::testing::Values(std::pair{0, "Level1"}, std::pair{11, "Level12"},
+                                           std::pair{14, "Level3"}, std::pair{-1, "Level12"}));
 
 TEST_F(StartupTest, FirstLoadReusesAnOpenLevelSceneWhateverTheSavedIndex) {
     engine::Prefs::SetInt("levelIndex", 0);
