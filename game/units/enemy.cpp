@@ -1,5 +1,7 @@
 #include "game/units/enemy.h"
 
+#include "game/base/game_start_gate.h"
+
 #include "engine/core/world.h"
 #include "game/damage/damageable.h"
 #include "game/units/agent_config.h"
@@ -31,6 +33,8 @@ void Enemy::Init() {
         damageable->ResetHP();
         Unsubscribe();
         damageable->OnDeath.Subscribe(engine::Delegate<void()>::Bind(this, &Enemy::OnDeath));
+        damageable->TakeDamage.Subscribe(
+            engine::Delegate<void(int32_t)>::Bind(this, &Enemy::OnHit));
         _subscribed = true;
     }
     if (HealthBar* bar = _healthBar.Get()) bar->Init();
@@ -62,13 +66,26 @@ void Enemy::OnDeath() {
     Died.Raise(this);
 }
 
+// A waiting enemy shot from beyond its waiting sphere (a long wand outranges it) joins the fight
+// instead of standing still until it dies; not while the start is held.
+void Enemy::OnHit(int32_t) {
+    EnemyStateMachine* machine = _enemyStateMachine.Get();
+    const Damageable* damageable = _damageable.Get();
+    if (machine && damageable && damageable->IsAlive() && !GameStartGate::IsHeld() &&
+        machine->CurrentStateValue() == UnitState::States::WaitPlayer)
+        machine->ChangeState(UnitState::States::Move);
+}
+
 void Enemy::OnDestroy() { Unsubscribe(); }
 
 void Enemy::Unsubscribe() {
     if (!_subscribed) return;
     _subscribed = false;
-    if (game::Damageable* damageable = _damageable.Get())
+    if (game::Damageable* damageable = _damageable.Get()) {
         damageable->OnDeath.Unsubscribe(engine::Delegate<void()>::Bind(this, &Enemy::OnDeath));
+        damageable->TakeDamage.Unsubscribe(
+            engine::Delegate<void(int32_t)>::Bind(this, &Enemy::OnHit));
+    }
 }
 
 } // namespace game

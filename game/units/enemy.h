@@ -36,6 +36,7 @@ protected:
 
 private:
     void OnDeath();
+    void OnHit(int32_t healthLost);
     void Unsubscribe();
 
     engine::Ref<game::Damageable> _damageable;

@@ -54,7 +54,10 @@ void MeleeDamageDealer::DealDamage(const WeaponConfig& weaponConfig, Damageable:
                                    Damageable*) {
     FieldOfView* cone = _fieldOfView.Get();
     if (!cone) return;
-    cone->SetViewRadius(weaponConfig.AttackRadius);
+    // The hand aims with a cast and the hit looks with an overlap, and the two disagree at the
+    // very edge of the reach: a foe aimed at from there would never be struck while the unit
+    // stands swinging at it. The hit reaches a little further than the aim.
+    cone->SetViewRadius(weaponConfig.AttackRadius + REACH_TOLERANCE);
     cone->SetViewAngle(weaponConfig.AttackAngle);
     cone->FindVisibleTargets();
     const engine::Vec3 from = transform().Position();

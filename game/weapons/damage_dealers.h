@@ -23,6 +23,8 @@ public:
     MA_TYPE(MeleeDamageDealer)
     // The target plays no part: the cone decides who is hit.
     void DealDamage(const WeaponConfig& weaponConfig, Damageable::Team team, Damageable* target);
+    // How much further than the weapon's radius the cone reaches (world units).
+    static constexpr float REACH_TOLERANCE = 0.25f;
 
 private:
     engine::Ref<FieldOfView> _fieldOfView;

@@ -146,6 +146,25 @@ TEST_F(FightTest, PlayFindsTheHeroInsideAnEnemysSphereAmongManyColliders) {
     EXPECT_NE(grunt->StateMachine()->CurrentStateValue(), States::WaitPlayer);
 }
 
+// A wand outranges the waiting sphere: a waiting enemy that is hit joins the fight, but not while
+// the start is held.
+TEST_F(FightTest, AWaitingEnemyThatIsHitComesForTheHero) {
+    GameStartGate::Hold();
+    Load({Enemy("Grunt", 0, 12)});
+    game::Enemy* grunt = Find("Grunt");
+    ASSERT_NE(grunt, nullptr);
+    grunt->Damagable()->DealDamage(5, Damageable::Team::Player, {});
+    world.RunSeconds(0.2);
+    EXPECT_EQ(grunt->StateMachine()->CurrentStateValue(), States::WaitPlayer);
+
+    GameStartGate::Release();
+    EventManager::Invoke(GameStatesEM::StartGame);
+    world.RunSeconds(0.2);
+    EXPECT_EQ(grunt->StateMachine()->CurrentStateValue(), States::WaitPlayer); // hero far away
+    grunt->Damagable()->DealDamage(5, Damageable::Team::Player, {});
+    EXPECT_EQ(grunt->StateMachine()->CurrentStateValue(), States::Move);
+}
+
 TEST_F(FightTest, AnEnemyKilledMidAttackFallsIdleAndHitsNoMore) {
     Load({Enemy("Grunt", 0, 9)});
     game::Enemy* grunt = Find("Grunt");

@@ -92,6 +92,28 @@ INSTANTIATE_TEST_SUITE_P(Cone, MeleeConeTest,
                                            ConeCase{"BeyondReach", 0, 3.5f, false}),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
+// The hand's target search and the melee hit measure the reach with different queries; a foe the
+// hand aims at from the very edge of its reach must still be struck, or the unit would stand and
+// swing at it forever.
+TEST_F(DamageDealersTest, WhatTheHandTargetsAtTheEdgeOfItsReachIsStruck) {
+    for (float distance = 3.f; distance < 3.6f; distance += 0.04f) {
+        Build({UnitJson("Hero", Team::Player, 0, 0), UnitJson("Foe", Team::Enemy, 0, distance)});
+        Unit hero = Find("Hero");
+        WeaponConfig* sword = Weapon(AttackType::Melee, 3, 10, 90);
+        WeaponHolder* hand = hero.Hand(WeaponPlacement::RightHand);
+        hand->SetWeapon(sword);
+        Damageable* target = nullptr;
+        const bool aimed = hand->TryGetTarget(target);
+        hero.object->GetComponent<MeleeDamageDealer>()->DealDamage(*sword, Team::Player, target);
+        if (aimed) {
+            EXPECT_EQ(Hp("Foe"), 90) << "at " << distance;
+        }
+        engine::Destroy(hero.object);
+        engine::Destroy(Find("Foe").object);
+        world.Frame();
+    }
+}
+
 TEST_F(DamageDealersTest, AWallBetweenTheUnitAndAnEnemySparesIt) {
     Build({UnitJson("Hero", Team::Player, 0, 0), UnitJson("Foe", Team::Enemy, 0, 2),
            R"({"name": "Wall", "layer": 15, "position": [0, 0, 1],
