@@ -13,6 +13,13 @@ void HitFlash::Reflect(engine::reflect::TypeBuilder<HitFlash>& t) {
         .Field("_duration", &HitFlash::_duration);
 }
 
+void HitFlash::Awake() {
+    constexpr size_t MESHES = 48;
+    _found.reserve(MESHES);
+    _renderers.reserve(MESHES);
+    _colors.reserve(MESHES);
+}
+
 void HitFlash::TakeDamage(int32_t, Damageable::Team, DamageParameters) {
     if (_duration <= 0) return;
     // A hit during a flash only lengthens it: the colours kept are still the unit's own.

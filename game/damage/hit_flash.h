@@ -15,6 +15,8 @@ namespace game {
 class HitFlash final : public DamagablesEffect {
     MA_TYPE(HitFlash)
 
+    // Room for a unit's meshes up front, so that no hit allocates in a fight.
+    void Awake() override;
     void TakeDamage(int32_t count, Damageable::Team team,
                     DamageParameters damageParameters) override;
     void Update() override;

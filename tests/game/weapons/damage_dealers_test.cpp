@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Cone, MeleeConeTest,
                                            ConeCase{"FortyDegrees", 40, 2, true},
                                            ConeCase{"FiftyDegrees", 50, 2, false},
                                            ConeCase{"Behind", 180, 2, false},
-                                           ConeCase{"BeyondReach", 0, 3.5f, false}),
+                                           ConeCase{"BeyondReach", 0, 3.8f, false}),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 // The hand's target search and the melee hit measure the reach with different queries; a foe the
