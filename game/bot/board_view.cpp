@@ -13,10 +13,13 @@
 namespace game::bot {
 namespace {
 
-bool CanPickUp(const WeaponMergeEntity& entity) {
+// A weapon flying in has claimed its tile but lies under it only once it has landed; a press
+// aimed at it in the air misses, for it moves on.
+bool CanPickUp(const WeaponMergeEntity& entity, const MergeTile& tile) {
     const DragObject* drag = entity.Drag();
-    return entity.GetWeapon() && drag && drag->Active() && !drag->IsDragging() &&
-           drag->IsActiveAndEnabled();
+    const Weapon* weapon = entity.GetWeapon();
+    return weapon && weapon->transform().Parent() == &tile.transform() && drag && drag->Active() &&
+           !drag->IsDragging() && drag->IsActiveAndEnabled();
 }
 
 // The strength of the kind's next level; 0 at its last level (or without the configuration).
@@ -49,7 +52,7 @@ BoardView ReadBoard(const MergeBoard& board) {
             const MergeTile* tile = tiles[i].Get();
             const auto* entity =
                 tile ? dynamic_cast<const WeaponMergeEntity*>(tile->Entity()) : nullptr;
-            if (!entity || !CanPickUp(*entity)) continue;
+            if (!entity || !CanPickUp(*entity, *tile)) continue;
             const Weapon& weapon = *entity->GetWeapon();
             const WeaponConfig* config = weapon.WeaponConfig();
             if (!config) continue;

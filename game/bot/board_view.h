@@ -12,7 +12,7 @@ namespace game::bot {
 
 float WeaponStrength(const WeaponConfig& config);
 
-// Weapons still flying in, being carried or not yet draggable are left out.
+// Weapons still flying in, being carried or not draggable are left out.
 BoardView ReadBoard(const MergeBoard& board);
 
 } // namespace game::bot

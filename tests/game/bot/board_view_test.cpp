@@ -20,8 +20,9 @@ protected:
 
 TEST_F(BoardViewTest, ReadsThePickableWeaponsWithTheirStrengthsAndTheHands) {
     PutOn(1, 0, Kind::Sword, 2);
-    Weapon* landing = PutOn(2, 0, Kind::Axes, 1);
-    landing->MergeLogic()->SetDragState(false); // still flying in
+    Weapon* flying = PutOn(2, 0, Kind::Axes, 1);
+    flying->transform().SetParent(&board->transform()); // has claimed its tile, still in the air
+    PutOn(3, 0, Kind::Axes, 1)->MergeLogic()->SetDragState(false);
     const int last = config->GetMaxLevel(Kind::Wand);
     PutOn(0, 1, Kind::Wand, last);
     right->SetWeapon(Make(Kind::Axes, 3));
