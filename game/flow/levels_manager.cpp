@@ -58,6 +58,8 @@ void LevelsManager::Init() {
         return;
     }
     SetLevelIndex(start);
+    // The HUD's running number starts there too, or level 8 would read "LEVEL 1".
+    SaveSystem::Save<std::string>(LEVEL_NUMBER_KEY, std::to_string(int64_t(start) + 1));
 }
 
 int32_t LevelsManager::WrapIndex(int64_t index, int32_t count) {

@@ -34,6 +34,8 @@ class LevelsManager : public engine::Behaviour {
     MA_TYPE(LevelsManager)
 
     static constexpr const char* SAVE_KEY = "levelIndex";
+    // The running level number the HUD shows ("LEVEL 8"); the win popup counts it up.
+    static constexpr const char* LEVEL_NUMBER_KEY = "LEVELNUM";
 
     // Takes the level order from GameConfig; the next LoadLevel is the first one. A start level
     // asked for (StartAtLevel) replaces the saved index here, once per run.

@@ -2,6 +2,7 @@
 // level (or restarts), the lose popup restarts. Either may choose by itself after an exit time
 // of real seconds, which runs while the game is paused.
 #pragma once
+#include "game/flow/levels_manager.h"
 #include "game/meta/reward.h"
 #include "game/ui/popup.h"
 
@@ -12,7 +13,7 @@ namespace game {
 class WinPopup final : public Popup {
     MA_TYPE(WinPopup)
 
-    static constexpr const char* LEVEL_NUMBER_KEY = "LEVELNUM";
+    static constexpr const char* LEVEL_NUMBER_KEY = LevelsManager::LEVEL_NUMBER_KEY;
 
     // Shows the reward's count and starts the exit timer if there is one.
     void Initialize(const CurrencyReward& reward);
