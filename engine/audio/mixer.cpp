@@ -66,8 +66,9 @@ void Mixer::Render(float* out, int frames) {
     }
     for (int i = 0; i < frames; ++i) {
         _masterGain += std::clamp(_master - _masterGain, -_rampStep, _rampStep);
-        out[2 * i] = std::clamp(out[2 * i] * _masterGain, -1.f, 1.f);
-        out[2 * i + 1] = std::clamp(out[2 * i + 1] * _masterGain, -1.f, 1.f);
+        float* frame = out + 2 * size_t(i);
+        frame[0] = std::clamp(frame[0] * _masterGain, -1.f, 1.f);
+        frame[1] = std::clamp(frame[1] * _masterGain, -1.f, 1.f);
     }
 }
 
@@ -100,8 +101,9 @@ void Mixer::Mix(Voice& v, float* out, int frames) {
         float left = sample(a, 0) + (sample(b, 0) - sample(a, 0)) * t;
         float right = left;
         if (ch >= 2) right = sample(a, 1) + (sample(b, 1) - sample(a, 1)) * t;
-        out[2 * i] += left * v.gain;
-        out[2 * i + 1] += right * v.gain;
+        float* frame = out + 2 * size_t(i);
+        frame[0] += left * v.gain;
+        frame[1] += right * v.gain;
         v.position += v.step;
     }
 }

@@ -10,7 +10,7 @@ namespace engine {
 
 class ConsoleInput {
 public:
-    static constexpr size_t MAX_LINE = 64 * 1024;
+    static constexpr size_t MAX_LINE = size_t{64} * 1024;
 
     explicit ConsoleInput(int fd = 0);
     // Stops the thread (within a tenth of a second) and joins it.

@@ -20,8 +20,10 @@ constexpr int MAX_SAMPLES = 4;
 void FloatAttribute(unsigned index, int size, size_t stride, size_t offset,
                     bool perInstance = false) {
     glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, GLsizei(stride),
-                          reinterpret_cast<const void*>(offset));
+    // GL takes the offset into the bound buffer as a pointer.
+    glVertexAttribPointer(
+        index, size, GL_FLOAT, GL_FALSE, GLsizei(stride),
+        reinterpret_cast<const void*>(offset)); // NOLINT(performance-no-int-to-ptr)
     glVertexAttribDivisor(index, perInstance ? 1 : 0);
 }
 

@@ -70,6 +70,7 @@ std::vector<ObjectConfigBase*> ObjectConfigBase::GetAllConfigs() {
         return engine::TypeNameOf(*a) < engine::TypeNameOf(*b);
     });
     std::vector<ObjectConfigBase*> configs;
+    configs.reserve(types.size());
     for (const std::type_info* type : types) configs.push_back(GetConfig(*type));
     return configs;
 }

@@ -51,8 +51,7 @@ public:
     template <class T>
     static DisposeContainer Add(const EventKey& key, TypedCallback<T> callback) {
         detail::GetGenericEvent<T>().Add(key.Name(), callback);
-        std::string name = key.Name();
-        return DisposeContainer([name, callback] { Remove<T>(name, callback); });
+        return DisposeContainer([name = key.Name(), callback] { Remove<T>(name, callback); });
     }
     template <class T>
     static void Remove(const EventKey& key, const TypedCallback<T>& callback) {

@@ -9,12 +9,12 @@ MA_REGISTER(WeaponReceiveAnimation, engine::Behaviour)
 
 void WeaponReceiveAnimation::Reflect(engine::reflect::TypeBuilder<WeaponReceiveAnimation>& t) {
     t.Field("_speed", &WeaponReceiveAnimation::_speed)
-        .Field("_P2offsetFromP1", &WeaponReceiveAnimation::_P2offsetFromP1)
-        .Field("_P3offsetFromP4", &WeaponReceiveAnimation::_P3offsetFromP4);
+        .Field("_P2offsetFromP1", &WeaponReceiveAnimation::_p2OffsetFromP1)
+        .Field("_P3offsetFromP4", &WeaponReceiveAnimation::_p3OffsetFromP4);
 }
 
 std::unique_ptr<BezierMovement> WeaponReceiveAnimation::InitializeMovementTypeBase() {
-    return std::make_unique<BezierMovement>(_P2offsetFromP1, _P3offsetFromP4);
+    return std::make_unique<BezierMovement>(_p2OffsetFromP1, _p3OffsetFromP4);
 }
 
 bool WeaponReceiveAnimation::KeepsMoving(Weapon& weapon) const {

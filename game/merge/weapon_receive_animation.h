@@ -22,8 +22,8 @@ protected:
     bool KeepsMoving(Weapon& weapon) const override;
 
 private:
-    engine::Vec3 _P2offsetFromP1{0, 4, 0};
-    engine::Vec3 _P3offsetFromP4{0, 4, 0};
+    engine::Vec3 _p2OffsetFromP1{0, 4, 0};
+    engine::Vec3 _p3OffsetFromP4{0, 4, 0};
 };
 
 } // namespace game

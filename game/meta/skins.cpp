@@ -98,6 +98,7 @@ std::vector<SkinData*> SkinsConfig::GetAllSkins() const {
 
 std::vector<SkinData*> SkinsConfig::GetAllSkins(const VisualData* visual) const {
     std::vector<SkinData*> skins;
+    skins.reserve(size_t(SkinCount()));
     for (int32_t i = 0; i < SkinCount(); ++i) skins.push_back(GetSkin(i, visual));
     return skins;
 }
