@@ -62,12 +62,11 @@ void TaskScheduler::Compact() {
     // Destroying a frame may run destructors that stop other tasks; loop until stable.
     auto isDead = [](const Entry& e) { return e.stopped && !e.running; };
     while (std::any_of(_entries.begin(), _entries.end(), isDead)) {
-        std::vector<Task> dead;
         for (auto& e : _entries)
-            if (isDead(e)) dead.push_back(std::move(e.task));
+            if (isDead(e)) _dying.push_back(std::move(e.task));
         std::erase_if(_entries, isDead);
         ++_depth;
-        dead.clear(); // destroys the frames
+        _dying.clear(); // destroys the frames, keeping the room for the next ones
         --_depth;
     }
 }

@@ -30,6 +30,7 @@ private:
     void Compact();
 
     std::vector<Entry> _entries;
+    std::vector<Task> _dying; // reused by Compact, so ending a task does not allocate
     uint64_t _nextId = 1;
     int _depth = 0;
 };

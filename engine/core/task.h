@@ -7,9 +7,12 @@
 //   co_await OtherTask();                     until the inner task has ended
 // Stopping a task (or deactivating or destroying its owner's object) ends it at its current
 // step: its frame is destroyed and no more of its code runs.
+// Frames come from engine/core/task_frame_pool.h: once warm, starting a task does not allocate.
 // Write tasks as member or free functions taking what they need as parameters: a capturing
 // lambda called in place dies before the task's later steps run.
 #pragma once
+#include "engine/core/task_frame_pool.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -41,6 +44,11 @@ public:
         int64_t frame = 0;
         std::function<bool()> predicate;
         Handle inner;
+
+        static void* operator new(size_t size) { return task_frames::Allocate(size); }
+        static void operator delete(void* frame, size_t size) noexcept {
+            task_frames::Free(frame, size);
+        }
 
         Task get_return_object() { return Task(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

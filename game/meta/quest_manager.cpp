@@ -50,6 +50,7 @@ const bool startup = [] {
 
 void QuestManager::LoadQuests() {
     _questsData.emplace();
+    _tickSaved = false;
     int32_t count = SaveSystem::Load<int32_t>(QUESTS_COUNT_KEY, 0);
     for (int32_t i = 0; i < count; ++i) {
         QuestData record = SaveSystem::Load<QuestData>(RecordKey(i), QuestData{});
@@ -90,11 +91,14 @@ void QuestManager::GiveQuest(Quest* quest) {
 void QuestManager::Tick(float dt) {
     auto& quests = QuestsData();
     _questIndexesForRemove.clear();
+    bool changed = false;
     for (size_t i = 0; i < quests.size(); ++i) {
         Quest* quest = quests[i].Scriptable();
         CountedLifeTime* counted = quest ? quest->Counted() : nullptr;
         if (counted) {
             counted->Tick(dt);
+            changed |= quests[i].StartTime != counted->StartTicks ||
+                       quests[i].Time != counted->CurrentTicks;
             quests[i].StartTime = counted->StartTicks;
             quests[i].Time = counted->CurrentTicks;
         }
@@ -105,7 +109,12 @@ void QuestManager::Tick(float dt) {
     }
     for (auto it = _questIndexesForRemove.rbegin(); it != _questIndexesForRemove.rend(); ++it)
         quests.erase(quests.begin() + std::ptrdiff_t(*it));
-    if (IsAutoSave) SaveQuestsData();
+    changed |= !_questIndexesForRemove.empty();
+    // The store already holds what an unchanged tick would write (once written after loading).
+    if (IsAutoSave && (changed || !_tickSaved)) {
+        SaveQuestsData();
+        _tickSaved = true;
+    }
     AnyQuestDataChanged.Raise();
 }
 
@@ -168,6 +177,7 @@ std::vector<QuestData*> QuestManager::QuestsOf(const QuestsConfig::QuestsTypeInf
 void QuestManager::ResetForTests() {
     _questsData.reset();
     _questIndexesForRemove.clear();
+    _tickSaved = false;
     CompletionTimeOut.Clear();
     QuestReceived.Clear();
     QuestRemoved.Clear();

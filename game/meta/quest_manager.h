@@ -33,6 +33,7 @@ public:
     // Throws std::invalid_argument "quest is null" for no quest.
     static void GiveQuest(Quest* quest);
     // Advances counted time limits and drops the quests whose limit expired (they pay nothing).
+    // Saves (with auto-save on) when a held quest changed, and on the first tick after loading.
     static void Tick(float dt);
     // `record` is one of QuestsData(); nothing happens for another.
     static void RemoveQuest(const QuestData& record);
@@ -60,6 +61,7 @@ private:
     static void LoadQuests();
     static inline std::optional<std::vector<QuestData>> _questsData;
     static inline std::vector<size_t> _questIndexesForRemove;
+    static inline bool _tickSaved = false; // a tick saved since the quests were loaded
 };
 
 class QuestsUpdater final : public engine::Behaviour {

@@ -18,6 +18,9 @@ std::optional<int32_t> PreferencesSavingType::_counts;
 
 namespace {
 
+// The prefix of the entry that holds a saved key's slot.
+constexpr std::string_view KEY_INDEX_PREFIX = "ss i.";
+
 // The whole text as a number of type T, as the number parsers of the platform accept it
 // (surrounding white space and a leading '+' allowed).
 template <class T>
@@ -40,7 +43,7 @@ std::string PreferencesSavingType::INDEX_HOLDER_KEY(int32_t slot) {
 }
 
 std::string PreferencesSavingType::KEY_HOLDER_INDEX(const std::string& key) {
-    return "ss i." + key;
+    return std::string(KEY_INDEX_PREFIX) + key;
 }
 
 // The slots "ss.0" .. "ss.N" that exist, counted from the store itself: one past the highest.
@@ -83,7 +86,11 @@ void PreferencesSavingType::SetCounts(int32_t counts) {
 // deleted and saved again keeps the index -1 and stays out of GetAllKeys, as stores written
 // so far expect.
 void PreferencesSavingType::Register(const std::string& key) {
-    if (engine::Prefs::HasKey(KEY_HOLDER_INDEX(key))) return;
+    // Most saves are of keys registered long ago: the look-up key is built in a reused buffer so
+    // that saving one again costs no allocation.
+    thread_local std::string indexKey;
+    indexKey.assign(KEY_INDEX_PREFIX).append(key);
+    if (engine::Prefs::HasKey(indexKey)) return;
     SetCounts(Counts() + 1);
     int32_t slot = Counts() - 1;
     engine::Prefs::SetInt(KEY_HOLDER_INDEX(key), slot);

@@ -156,6 +156,18 @@ TEST_F(TaskTest, TaskThatDeactivatesItsOwnObjectEndsAfterItsStep) {
     EXPECT_EQ(log, (std::vector<std::string>{"rest of step"}));
 }
 
+// Tasks started again and again (attacks, routes) must not allocate once warm: an ended task's
+// frame is taken by the next task of its size.
+TEST_F(TaskTest, EndedTaskFrameIsReusedByTheNextTask) {
+    Task first = Steps(log);
+    void* frame = first.GetHandle().address();
+    host->StartTask(std::move(first));
+    world.RunSeconds(1);
+    ASSERT_EQ(log.back(), "after wait");
+    Task second = Steps(log);
+    EXPECT_EQ(second.GetHandle().address(), frame);
+}
+
 TEST_F(TaskTest, TimersFireOnceAndCanBeCancelled) {
     int fired = 0;
     TimerHandle a = world.StartTimer(0.3f, [&] { ++fired; });

@@ -208,6 +208,28 @@ TEST_F(QuestsTest, InGameTimeCountsWholeSecondsOfTicks) {
     EXPECT_TRUE(Held().empty());
 }
 
+// A tick that changes nothing leaves the store alone (the quests tick runs every 0.9 s); one that
+// advances a counted limit saves it, and the first tick after loading writes the list.
+TEST_F(QuestsTest, TickSavesOnlyWhatChanged) {
+    QuestManager::GiveQuest(&AddQuest("Forever", KillQuest(5)));
+    QuestManager::Tick(0.9f);
+    SaveSystem::Save<int32_t>("Quests.Count", 7); // marks whether the next tick writes
+    QuestManager::Tick(0.9f);
+    EXPECT_EQ(SaveSystem::Load<int32_t>("Quests.Count", -1), 7);
+
+    QuestManager::GiveQuest(
+        &AddQuest("Run", KillQuest(5, R"({"$type": "InGameTime", "Seconds": 60})")));
+    SaveSystem::Save<int32_t>("Quests.Count", 7);
+    QuestManager::Tick(1.0f); // a whole second of in-game time
+    EXPECT_EQ(SaveSystem::Load<int32_t>("Quests.Count", -1), 2);
+    EXPECT_EQ(SaveSystem::Load<QuestData>("Quests.1", {}).Time, QuestManager::QuestsData()[1].Time);
+
+    SaveSystem::DeleteAll();
+    Restart();
+    QuestManager::Tick(0); // nothing held or advanced, but the first tick of a run writes the list
+    EXPECT_EQ(SaveSystem::Load<int32_t>("Quests.Count", -1), 0);
+}
+
 TEST_F(QuestsTest, GivingNoQuestFails) {
     try {
         QuestManager::GiveQuest(nullptr);
