@@ -24,15 +24,30 @@ void Transform::SetLocalScale(const Vec3& s) {
     MarkDirty();
 }
 
+namespace {
+// One clock for every change of every transform, so that a version read through the parents is
+// the latest change anywhere above.
+uint64_t changeClock = 0;
+} // namespace
+
+uint64_t Transform::Version() const {
+    uint64_t version = _version;
+    for (const Transform* p = _parent; p; p = p->_parent) version = std::max(version, p->_version);
+    return version;
+}
+
+// Descendants of a dirty transform are dirty already (a descendant computing its placement
+// computes this one's first) and see the change through Version(), so setting a transform that
+// is dirty does not walk its subtree.
 void Transform::MarkDirty() {
-    ++_version;
-    if (_dirty) {
-        // Descendants of a dirty transform are dirty already; only their versions move.
-        for (Transform* c : _children) c->MarkDirty();
-        return;
-    }
+    _version = ++changeClock;
+    MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
+    if (_dirty) return;
     _dirty = true;
-    for (Transform* c : _children) c->MarkDirty();
+    for (Transform* c : _children) c->MarkSubtreeDirty();
 }
 
 const Mat4& Transform::LocalToWorld() const {

@@ -56,13 +56,15 @@ public:
     void SetSiblingIndex(size_t index);
     std::string Path() const; // names from the root, joined with '/'
 
-    // Raised for render and physics caches; cheap when nobody listens.
-    uint64_t Version() const { return _version; }
+    // Moves on every change of this transform's placement or of one above it (the physics
+    // caches compare it); a walk up the parents, no state kept below.
+    uint64_t Version() const;
 
 private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    void MarkSubtreeDirty();
     void DetachFromParent();
 
     Vec3 _localPosition{0};
@@ -72,7 +74,7 @@ private:
     std::vector<Transform*> _children;
     mutable Mat4 _world{1};
     mutable bool _dirty = true;
-    uint64_t _version = 0;
+    uint64_t _version = 0; // the change clock at this transform's last own change
 };
 
 } // namespace engine

@@ -136,6 +136,11 @@ void CharacterJoint::Rebuild() {
         s.connectedRotation = FromBt(local.getRotation());
         s.hasConnectedFrame = true;
     }
+    // A joint between two bodies that move nothing is not needed; it is built once either
+    // turns dynamic.
+    scene.Reconsider(*self);
+    scene.Reconsider(*other);
+    if (!PhysicsAccess::Of(*self).inWorld || !PhysicsAccess::Of(*other).inWorld) return;
     const RigidbodyState& os = PhysicsAccess::Of(*other);
     btTransform frameA =
         scene.BodyTransformFor(*self, t.Position(), t.Rotation()).inverse() * jointFrame;

@@ -247,8 +247,60 @@ void PhysicsWorld::Impl::TakeOutOfScene(Rigidbody& b) {
 void PhysicsWorld::Impl::PutInScene(Rigidbody& b) {
     RigidbodyState& s = PhysicsAccess::Of(b);
     if (s.inWorld) return;
+    if (!NeedsScene(b)) {
+        DetachJoints(b);
+        return;
+    }
+    // Out of the world it was not kept in step with its object.
+    Transform& t = b.transform();
+    PlaceBody(b, t.Position(), t.Rotation(), true, false);
+    s.syncedVersion = t.Version();
     dynamics.addRigidBody(s.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     s.inWorld = true;
+    for (CharacterJoint* j : joints)
+        if (j->ConnectedBody() == &b || &j->gameObject() == &b.gameObject()) MarkDirty(*j);
+}
+
+bool PhysicsWorld::Impl::NeedsScene(const Rigidbody& b) const {
+    if (!PhysicsAccess::Of(b).parts.empty() || !b.IsKinematic()) return true;
+    auto holds = [](const Rigidbody* other) {
+        return other && !other->IsKinematic() && PhysicsAccess::Of(*other).world;
+    };
+    for (CharacterJoint* j : joints) {
+        if (&j->gameObject() == &b.gameObject() && holds(j->ConnectedBody())) return true;
+        if (j->ConnectedBody() == &b && holds(j->GetComponent<Rigidbody>())) return true;
+    }
+    return false;
+}
+
+void PhysicsWorld::Impl::Reconsider(Rigidbody& b) {
+    RigidbodyState& s = PhysicsAccess::Of(b);
+    if (!s.world || s.inWorld == NeedsScene(b)) return;
+    if (s.inWorld) {
+        DetachJoints(b);
+        TakeOutOfScene(b);
+    } else {
+        PutInScene(b);
+    }
+}
+
+void PhysicsWorld::Impl::ReconsiderPartners(Rigidbody& b) {
+    for (size_t i = 0; i < joints.size(); ++i) {
+        CharacterJoint* j = joints[i];
+        Rigidbody* self = j->GetComponent<Rigidbody>();
+        Rigidbody* other = j->ConnectedBody();
+        if (self == &b && other) Reconsider(*other);
+        if (other == &b && self) Reconsider(*self);
+    }
+}
+
+void PhysicsWorld::Impl::DetachJoints(Rigidbody& b) {
+    for (CharacterJoint* j : joints) {
+        CharacterJointState& js = PhysicsAccess::Of(*j);
+        if (js.builtBody != &b && js.builtConnected != &b) continue;
+        dynamics.removeConstraint(js.constraint.get());
+        js.builtBody = js.builtConnected = nullptr;
+    }
 }
 
 btTransform PhysicsWorld::Impl::BodyTransformFor(const Rigidbody& b, const Vec3& position,

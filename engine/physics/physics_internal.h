@@ -166,7 +166,18 @@ struct PhysicsWorld::Impl {
     void BuildBody(Rigidbody& b);
     void ApplyMotionSettings(Rigidbody& b); // mass, kinematic, gravity, constraints, damping
     void TakeOutOfScene(Rigidbody& b);
+    // Adds the body to Bullet's world when it needs to be there (NeedsScene), placed where its
+    // object is; otherwise its joints' constraints leave the world with it.
     void PutInScene(Rigidbody& b);
+    // A body is in Bullet's world while it has a collider, is dynamic, or holds a dynamic body
+    // by a joint; a kinematic body with none of these meets and moves nothing (a ragdoll bone
+    // while its unit lives) and costs nothing in the step.
+    bool NeedsScene(const Rigidbody& b) const;
+    // Puts the body in or takes it out after a change of what it needs.
+    void Reconsider(Rigidbody& b);
+    // Reconsiders the bodies joined to `b` (its kinematic switch changes what they need).
+    void ReconsiderPartners(Rigidbody& b);
+    void DetachJoints(Rigidbody& b);
     // `bounds`: refresh its broad-phase box now (queries before the next step need it).
     void PlaceBody(Rigidbody& b, const Vec3& position, const Quat& rotation, bool teleport,
                    bool bounds = true);

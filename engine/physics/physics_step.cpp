@@ -85,6 +85,13 @@ void PhysicsWorld::Impl::SyncBodies(bool bounds) {
     for (Rigidbody* b : bodies) {
         RigidbodyState& s = PhysicsAccess::Of(*b);
         Transform& t = b->transform();
+        if (!s.inWorld) {
+            // Placed when it enters the world; a move asked for goes to its object.
+            if (s.hasMovePosition) t.SetPosition(s.movePosition);
+            if (s.hasMoveRotation) t.SetRotation(s.moveRotation);
+            s.hasMovePosition = s.hasMoveRotation = false;
+            continue;
+        }
         bool kinematic = b->IsKinematic();
         if (s.hasMovePosition || s.hasMoveRotation) {
             Vec3 position = s.hasMovePosition ? s.movePosition : t.Position();

@@ -64,6 +64,11 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
 
 void PhysicsWorld::Step(float dt) { _impl->Step(dt); }
 
+int PhysicsWorld::BulletObjectCount() {
+    _impl->Flush();
+    return _impl->dynamics.getNumCollisionObjects();
+}
+
 void PhysicsWorld::SyncTransforms() {
     _impl->Flush();
     _impl->SyncColliders(true);

@@ -68,6 +68,9 @@ public:
                    LayerMask mask = ALL_LAYERS,
                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+    // How many collision objects (bodies, static colliders, triggers) Bullet's world holds now.
+    int BulletObjectCount();
+
     // Puts transform changes made since the last step into the scene now.
     void SyncTransforms();
     // One step of `dt` seconds; the fixed-step hook runs it with FixedDeltaTime.

@@ -78,6 +78,7 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     scene->TakeOutOfScene(*this);
     scene->ApplyMotionSettings(*this);
     scene->PutInScene(*this);
+    scene->ReconsiderPartners(*this);
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
