@@ -82,7 +82,7 @@ bool SendAnimationEvent(GameObject& receiver, const AnimationEvent& event) {
     const auto& components = receiver.Components();
     size_t count = components.size();
     for (size_t i = 0; i < count && i < components.size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
+        Behaviour* behaviour = components[i]->AsBehaviour();
         if (!behaviour) continue;
         const reflect::TypeInfo* type = reflect::Registry::Of(*behaviour);
         const reflect::MethodInfo* method = type ? type->FindMethod(event.method) : nullptr;

@@ -16,6 +16,7 @@ class Transform;
 class World;
 class Task;
 class Collider;
+class Behaviour;
 struct Collision;
 
 class Component : public Object {
@@ -26,6 +27,9 @@ public:
 
     // The type's content name, e.g. "Rigidbody".
     std::string_view TypeName() const;
+    // This component as a behaviour, or null. A flag rather than a dynamic_cast: contact
+    // delivery asks it of every component of both objects of every contact, every step.
+    Behaviour* AsBehaviour();
 
     template <class T>
     T* GetComponent() const;
@@ -36,10 +40,12 @@ public:
 
 protected:
     Component() = default;
+    explicit Component(bool isBehaviour) : _isBehaviour(isBehaviour) {}
 
 private:
     friend class GameObject;
     friend class World;
+    bool _isBehaviour = false;
     GameObject* _gameObject = nullptr;
     bool _awoken = false;
     bool _destroyed = false; // OnDestroy has run
@@ -53,6 +59,7 @@ struct TaskHandle {
 
 class Behaviour : public Component {
 public:
+    Behaviour() : Component(true) {}
     bool IsEnabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy.
@@ -102,6 +109,10 @@ private:
     std::array<size_t, 3>
         _listIndex{}; // where it sits in the world's Update, FixedUpdate, LateUpdate lists
 };
+
+inline Behaviour* Component::AsBehaviour() {
+    return _isBehaviour ? static_cast<Behaviour*>(this) : nullptr;
+}
 
 namespace detail {
 // A member that is not accessible from here counts as overridden, which is always safe.

@@ -67,21 +67,32 @@ void World::Tick(double unscaledDt) {
     _time.unscaledTime += unscaledDt;
     ++_time.frameCount;
 
+    FramePhaseClock clock(_phases);
     RunHooks(Phase::Input);
+    clock.Lap(FramePhases::Input);
     FixedSteps();
+    clock.Lap(FramePhases::Physics);
     RunHooks(Phase::Pointer);
+    clock.Lap(FramePhases::Input);
     RunStarts();
 
     RunCallbacks(UPDATE_LIST, "Update", &Behaviour::Update);
+    clock.Lap(FramePhases::Update);
     _tasks->ResumeAll();
     RunTimers();
+    clock.Lap(FramePhases::Tasks);
     RunHooks(Phase::Tweens);
+    clock.Lap(FramePhases::Tweens);
     RunHooks(Phase::Animation);
+    clock.Lap(FramePhases::Animation);
     RunCallbacks(LATE_LIST, "LateUpdate", &Behaviour::LateUpdate);
+    clock.Lap(FramePhases::LateUpdate);
     RunHooks(Phase::Render);
+    clock.Lap(FramePhases::Render);
     ProcessDestroys();
     RunHooks(Phase::EndOfFrame);
     CompactLists();
+    clock.Lap(FramePhases::Destroys);
 }
 
 void World::RunCallbacks(ListIndex list, const char* what, void (Behaviour::*callback)()) {

@@ -5,6 +5,7 @@
 // Starts; Update; tasks and timers; Tweens hooks; Animation hooks; LateUpdate; Render hooks;
 // end of frame (pending destructions, then EndOfFrame hooks such as the preferences commit).
 #pragma once
+#include "engine/core/frame_phases.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -58,6 +59,8 @@ public:
         for (int i = 0; i < count; ++i) Frame();
     }
     void RunSeconds(double seconds); // frames with the clock's delta until `seconds` passed
+    // Each frame adds the time of its parts to `phases` (null: no more); benchmarks read it.
+    void SetFramePhases(FramePhases* phases) { _phases = phases; }
     TimeState& GetTime() { return _time; }
     Clock& GetClock() { return *_clock; }
     void SetClock(std::unique_ptr<Clock> clock) { _clock = std::move(clock); }
@@ -176,6 +179,7 @@ private:
     Scene* DefaultScene();
 
     std::unique_ptr<Clock> _clock;
+    FramePhases* _phases = nullptr;
     TimeState _time;
     double _fixedAccumulator = 0;
     std::vector<std::unique_ptr<GameObject>> _objects;

@@ -17,7 +17,7 @@ namespace {
 
 void CollectBehaviours(GameObject& object, std::vector<Ref<Behaviour>>& out) {
     for (auto& c : object.Components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+        if (Behaviour* b = c->AsBehaviour()) out.emplace_back(b);
 }
 
 } // namespace

@@ -138,7 +138,7 @@ void PhysicsWorld::Impl::DispatchContacts(size_t first, const Collider* removing
 
 void PhysicsWorld::Impl::AddReceivers(GameObject& o) {
     for (const auto& component : o.Components())
-        if (auto* b = dynamic_cast<Behaviour*>(component.get())) receivers.emplace_back(b);
+        if (Behaviour* b = component->AsBehaviour()) receivers.emplace_back(b);
 }
 
 void PhysicsWorld::Impl::Deliver(const PendingContact& e, bool toA, const Collider* removing) {

@@ -18,13 +18,16 @@ void EnemyManager::Init(Level* levelController) {
     _enemies.clear();
     std::vector<Enemy*> found;
     gameObject().GetComponentsInChildren<Enemy>(found, false);
-    for (Enemy* enemy : found) {
-        _enemies.emplace_back(enemy);
-        enemy->Init();
-        enemy->Died.Subscribe(
-            engine::Delegate<void(Enemy*)>::Bind(this, &EnemyManager::OnEnemyDied));
-    }
-    _total = int(_enemies.size());
+    _total = 0;
+    for (Enemy* enemy : found) Add(enemy);
+}
+
+void EnemyManager::Add(Enemy* enemy) {
+    if (!enemy) return;
+    _enemies.emplace_back(enemy);
+    ++_total;
+    enemy->Init();
+    enemy->Died.Subscribe(engine::Delegate<void(Enemy*)>::Bind(this, &EnemyManager::OnEnemyDied));
 }
 
 void EnemyManager::OnEnemyDied(Enemy* enemy) {

@@ -16,6 +16,8 @@ public:
     MA_TYPE(EnemyManager)
 
     void Init(Level* levelController);
+    // An enemy that joins after set-up (a wave): it counts towards the win like the others.
+    void Add(Enemy* enemy);
     void OnEnemyDied(Enemy* enemy);
     int AliveCount() const { return int(_enemies.size()); }
     int TotalCount() const { return _total; }
