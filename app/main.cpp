@@ -1,6 +1,7 @@
 // merge-arena: reads the command line, starts the platform (window or headless), the
 // preferences store, audio and the console, loads the first scene of the build and runs the
 // frame loop until the game, the console or the window asks to quit.
+#include "app/balance/balance_run.h"
 #include "app/console_overlay.h"
 #include "app/options.h"
 #include "app/replay_session.h"
@@ -239,5 +240,7 @@ int main(int argc, char** argv) {
     engine::Application::SetVersion(MA_VERSION);
     app::Options options;
     if (auto code = app::ParseOptions(argc, argv, options)) return *code;
+    if (options.balance)
+        return app::balance::RunBalance(options.balanceOptions, app::balance::CurrentProgram());
     return Run(options);
 }

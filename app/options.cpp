@@ -152,11 +152,24 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "Replay a recording of other content or\nanother version all the same");
     cli.add_flag("--watch", o.watch,
                  "Reload content files when they change\n(a broken edit keeps the last good one)");
+    balance::TypedBalanceOptions typedBalance;
+    CLI::App* balanceCommand = balance::AddBalanceCommand(cli, typedBalance);
     cli.set_version_flag("--version", engine::Application::Version());
     cli.footer("In the window, the backquote key (`) opens the developer console.\n"
                "Its command 'help' lists every command (also in --exec and --console).");
     try {
         cli.parse(argc, argv);
+        if (balanceCommand->parsed()) {
+            o.balance = true;
+            if (auto error = balance::ReadBalanceOptions(typedBalance, o.balanceOptions)) {
+                std::fprintf(stderr,
+                             "merge-arena balance: %s\nRun with balance --help for more "
+                             "information.\n",
+                             error->c_str());
+                return USAGE_ERROR;
+            }
+            return std::nullopt;
+        }
         if (frames->count() && seconds->count())
             throw UsageError("--frames", typed.frames, "give --frames or --seconds, not both");
         RequireNotEmpty(dataDir, o.dataDir, "empty: give the folder of the preferences store");

@@ -1,5 +1,7 @@
 // The command line of merge-arena.
 #pragma once
+#include "app/balance/balance_options.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +31,10 @@ struct Options {
     std::string replay;        // --replay FILE: play FILE back and report whether it matched
     bool replayAnyway = false; // replay a recording of other content or another version
     bool watch = false;        // reload content files as they change
+
+    // `merge-arena balance ...`: the balance tool instead of the game.
+    bool balance = false;
+    balance::BalanceOptions balanceOptions;
 };
 
 // Parses argv; returns an exit code when the program should stop now (help, version, or a bad
