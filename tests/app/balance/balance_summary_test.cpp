@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Exited(0, "autoplay: level 1 Level1 won, fight 9.5 s, merges 1, equips 1, "
                               "hero 7/10, coins 3\n"),
                     RunRecord::Kind::Crashed, "played level 1 instead of 2"}),
-    [](const testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<OutcomeCase>& c) { return std::string(c.param.name); });
 
 TEST(Percentile, InterpolatesBetweenTheClosestRanks) {
     EXPECT_DOUBLE_EQ(Percentile({4, 1, 3, 2}, 0.5), 2.5);
