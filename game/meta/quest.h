@@ -143,6 +143,8 @@ struct QuestData {
     bool IsCompleted() const { return Progress() >= 1; }
     // False (and zero) for a quest without a counted time limit.
     bool TryGetRemainingTime(int64_t& ticks) const;
+    // Empty when the saved record can be used (see VariableData::InvalidReason).
+    std::string InvalidReason() const { return StartData.InvalidReason(); }
 
     std::string ScriptableName;
     VariableData StartData;

@@ -78,6 +78,12 @@ void VariableData::SetReducedValue(float value) {
     Write(*this, &VariableData::ReducedIntValue, &VariableData::ReducedFloatValue, value);
 }
 
+std::string VariableData::InvalidReason() const {
+    if (Type == TrackingVariableType::Int || Type == TrackingVariableType::Float) return {};
+    return "VariableData \"" + Key + "\": Type " + std::to_string(int32_t(Type)) +
+           " is neither Int (0) nor Float (1)";
+}
+
 float VariableData::GetValue(TrackingType trackingType) const {
     switch (trackingType) {
     case TrackingType::Max: return MaxValue();

@@ -41,6 +41,9 @@ struct VariableData {
 
     // Throws std::out_of_range naming "trackingType" for a value outside TrackingType.
     float GetValue(TrackingType trackingType) const;
+    // Empty for a record the game can use; else why not (a saved Type that is neither Int nor
+    // Float), so that such a saved record is not read.
+    std::string InvalidReason() const;
 
     bool operator==(const VariableData&) const = default;
 };

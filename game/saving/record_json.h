@@ -1,12 +1,20 @@
 // The JSON text of a saved record: its reflected fields, compact, in declaration order; 64-bit
-// integers exact. An empty std::optional is the empty string.
+// integers exact. An empty std::optional is the empty string. A record with rules the JSON
+// cannot state (an enumeration with only some values meaningful) says what is wrong with it in
+// InvalidReason(), and a saved text breaking them does not read.
 #pragma once
 #include "engine/reflect/record_json.h"
 
+#include <concepts>
 #include <optional>
 #include <string>
 
 namespace game {
+
+template <class T>
+concept SelfCheckedRecord = requires(const T& record) {
+    { record.InvalidReason() } -> std::convertible_to<std::string>;
+};
 
 template <class T>
 struct RecordJson {
@@ -15,6 +23,13 @@ struct RecordJson {
     static std::optional<T> Read(const std::string& text, std::string& error) {
         T value{};
         if (!engine::reflect::FromJson(text, value, &error)) return std::nullopt;
+        if constexpr (SelfCheckedRecord<T>) {
+            std::string reason = value.InvalidReason();
+            if (!reason.empty()) {
+                error = std::move(reason);
+                return std::nullopt;
+            }
+        }
         return value;
     }
 };

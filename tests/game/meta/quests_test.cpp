@@ -4,8 +4,10 @@
 #include "game/meta/variable_tracker.h"
 #include "game/saving/save_system.h"
 
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/prefs/prefs.h"
 
 #include <set>
 
@@ -238,6 +240,19 @@ TEST_F(QuestsTest, GivingNoQuestFails) {
         EXPECT_STREQ(e.what(), "quest is null");
     }
     EXPECT_TRUE(Held().empty());
+}
+
+// A saved quest whose snapshot no measure can read (a Type that is neither Int nor Float) is
+// dropped at load with an error; the others load and tick.
+TEST_F(QuestsTest, SavedQuestWithABrokenSnapshotIsDropped) {
+    engine::Prefs::SetInt("Quests.Count", 2);
+    engine::Prefs::SetString("Quests.0", R"({"ScriptableName":"D0","StartData":{"Type":7}})");
+    engine::Prefs::SetString("Quests.1", R"({"ScriptableName":"D1","StartData":{"Type":0}})");
+    engine::LogCapture log;
+    EXPECT_EQ(Held(), (std::vector<std::string>{"D1"}));
+    EXPECT_TRUE(log.Contains("Quests.0"));
+    QuestManager::Tick(0.9f);
+    EXPECT_FLOAT_EQ(QuestManager::QuestsData()[0].Progress(), 0.f);
 }
 
 } // namespace

@@ -156,14 +156,27 @@ TEST_F(VariableTrackerTest, DataChangeReportsEachNewRecord) {
     EXPECT_EQ(seen, (std::vector<int32_t>{1, 2}));
 }
 
-TEST_F(VariableTrackerTest, BrokenSavedTextIsReportedAndStartsAfresh) {
-    engine::Prefs::SetString("Analytics.Coins", "{not json");
+// Text that is no record, and a record whose Type is neither Int nor Float (which no measure
+// could read: it used to stop the game at the first quest progress).
+class BrokenRecordTest : public VariableTrackerTest,
+                         public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BrokenRecordTest, IsReportedAndStartsAfresh) {
+    engine::Prefs::SetString("Analytics.Coins", GetParam());
     engine::LogCapture log;
     VariableData data;
     EXPECT_FALSE(VariableTracker::TryGetData("Coins", data));
     EXPECT_EQ(Get("Coins").CurrentIntValue, 0);
     EXPECT_TRUE(log.Contains("Analytics.Coins"));
+    VariableTracker::AddValue("Coins", 2);
+    EXPECT_EQ(Get("Coins").CurrentValue(), 2.f);
+    EXPECT_EQ(Saved("Coins")->CurrentIntValue, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, BrokenRecordTest,
+                         ::testing::Values("{not json",
+                                           R"({"Key":"Coins","Type":7,"CurrentIntValue":5})",
+                                           R"({"Key":"Coins","Type":-1})"));
 
 // A run ends (its store committed to the file), the next run opens the same file.
 TEST(VariableTrackerRestartTest, RecordsAreReadBackAfterARestart) {
