@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace game {
 
@@ -47,14 +48,19 @@ std::string PreferencesSavingType::KEY_HOLDER_INDEX(const std::string& key) {
 }
 
 // The slots "ss.0" .. "ss.N" that exist, counted from the store itself: one past the highest.
+// Only slots below the number of entries count: each slot has an entry of its own, so a slot
+// numbered beyond them is damage too, and counting up to it would make every walk of the keys
+// visit millions of empty slots.
 int32_t SlotsInStore() {
     int32_t count = 0;
-    for (const std::string& key : engine::Prefs::Keys()) {
+    const std::vector<std::string> keys = engine::Prefs::Keys();
+    const auto entries = int64_t(keys.size());
+    for (const std::string& key : keys) {
         int32_t slot = 0;
         std::string_view digits = std::string_view(key).substr(std::min<size_t>(key.size(), 3));
         auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), slot);
         if (key.starts_with("ss.") && ec == std::errc() && end == digits.data() + digits.size() &&
-            slot >= 0 && slot < std::numeric_limits<int32_t>::max())
+            slot >= 0 && slot < entries)
             count = std::max(count, slot + 1);
     }
     return count;

@@ -51,6 +51,17 @@ TEST_P(DamagedKeyCountTest, IsReportedAndRecountedFromTheSlots) {
     EXPECT_EQ(saving.Load<int32_t>("levelIndex", 0), 3);
 }
 
+// A slot numbered far beyond the entries (found by fuzzing: the walk of the keys took seconds)
+// is damage and counts for nothing.
+TEST_P(DamagedKeyCountTest, AFarSlotDoesNotStretchTheRecount) {
+    saving.Save<int32_t>("levelIndex", 3);
+    PreferencesSavingType::ResetForTests();
+    engine::Prefs::SetInt("ss.keysCount", GetParam());
+    engine::Prefs::SetString("ss.4834760", "stray");
+    EXPECT_EQ(saving.GetAllKeys().ToVector(), (std::vector<std::string>{"levelIndex"}));
+    EXPECT_EQ(engine::Prefs::GetInt("ss.keysCount"), 1);
+}
+
 TEST_F(PreferencesSavingTypeTest, ASlotMissingFromTheStoreIsSkipped) {
     saving.Save<int32_t>("a", 1);
     saving.Save<int32_t>("b", 2);
