@@ -18,7 +18,7 @@ while read -r program seeds; do
   corpus=$build/fuzz_corpus/$name
   mkdir -p "$corpus"
   log=$build/fuzz_artifacts/$name.log
-  # shellcheck disable=SC2086 # seeds is one folder or nothing
+  # shellcheck disable=SC2086 # seeds: folders without spaces, or nothing
   if "$program" "$corpus" $seeds -max_total_time="$seconds" -close_fd_mask=3 \
        -artifact_prefix="$build/fuzz_artifacts/$name-" >"$log" 2>&1; then
     echo "run-fuzzers: $name: $(grep -oE 'Done [0-9]+ runs' "$log" | tail -1)"
