@@ -38,6 +38,14 @@ namespace {
 
 // A recorded or replayed run in the window keeps every frame --dt long (paced to real time), so
 // that it plays back frame for frame; its wall clock starts at the real one (or the recorded).
+game::bot::Mode BotMode(app::AutoplayMode mode) {
+    switch (mode) {
+    case app::AutoplayMode::Idle: return game::bot::Mode::Idle;
+    case app::AutoplayMode::Random: return game::bot::Mode::Random;
+    default: return game::bot::Mode::Bot;
+    }
+}
+
 bool FixedFrames(const app::Options& o) {
     return o.headless || !o.record.empty() || !o.replay.empty();
 }
@@ -187,10 +195,7 @@ int Run(app::Options o) {
         if (o.console) input.emplace(0);
         app::ConsoleOverlay overlay(world);
         if (o.autoplay != app::AutoplayMode::Off)
-            game::bot::AutoplayBot::Start(world, {o.autoplay == app::AutoplayMode::Idle
-                                                      ? game::bot::Mode::Idle
-                                                      : game::bot::Mode::Bot,
-                                                  o.levels});
+            game::bot::AutoplayBot::Start(world, {BotMode(o.autoplay), o.levels});
 
         engine::Application::RunStartupHooks(engine::Application::StartupPhase::BeforeFirstScene);
         if (exitCode != 0) {

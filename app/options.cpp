@@ -55,14 +55,30 @@ void ReadNumbers(const Typed& typed, Options& o) {
                          MAX_START_LEVEL);
 }
 
+} // namespace
+
+const char* AutoplayName(AutoplayMode mode) {
+    switch (mode) {
+    case AutoplayMode::Bot: return "bot";
+    case AutoplayMode::Idle: return "idle";
+    case AutoplayMode::Random: return "random";
+    default: return "off";
+    }
+}
+
+namespace {
+
 void ReadAutoplay(CLI::Option* option, const std::string& text, Options& o) {
     if (option->count() == 0) return;
     if (text.empty() || text == "bot")
         o.autoplay = AutoplayMode::Bot;
     else if (text == "idle")
         o.autoplay = AutoplayMode::Idle;
+    else if (text == "random")
+        o.autoplay = AutoplayMode::Random;
     else
-        throw UsageError("--autoplay", text, "expected bot or idle (--autoplay alone is bot)");
+        throw UsageError("--autoplay", text,
+                         "expected bot, idle or random (--autoplay alone is bot)");
 }
 
 void RequireNotEmpty(CLI::Option* option, const std::string& value, const char* what) {
@@ -124,9 +140,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     auto* autoplay = cli.add_option("--autoplay", typed.autoplay,
                                     "A bot plays: --autoplay (or =bot) merges,\nequips and "
                                     "presses the popups' buttons;\n--autoplay=idle only presses "
-                                    "the buttons")
+                                    "the buttons;\n--autoplay=random moves at random")
                          ->expected(0, 1)
-                         ->type_name("[=bot|idle]");
+                         ->type_name("[=bot|idle|random]");
     auto* levels = cli.add_option("--levels", typed.levels,
                                   "With --autoplay: stop after N level ends\n(exit "
                                   "code 0)")

@@ -10,7 +10,9 @@ namespace app {
 
 // Who plays: nobody (the player), the bot that merges and equips, or the bot that only presses
 // the popups' buttons.
-enum class AutoplayMode { Off, Bot, Idle };
+enum class AutoplayMode { Off, Bot, Idle, Random };
+// "bot", "idle", "random" (the value of --autoplay=); "off" for Off.
+const char* AutoplayName(AutoplayMode mode);
 
 struct Options {
     bool headless = false;

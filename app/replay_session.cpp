@@ -72,7 +72,7 @@ engine::Recording RecordingHeader(const Options& o, int64_t wallTicks) {
     if (!o.exec.empty()) r.options.emplace_back("exec", o.exec);
     if (o.console) r.options.emplace_back("console", "1");
     if (o.autoplay != AutoplayMode::Off)
-        r.options.emplace_back("autoplay", o.autoplay == AutoplayMode::Idle ? "idle" : "bot");
+        r.options.emplace_back("autoplay", AutoplayName(o.autoplay));
     if (o.levels) r.options.emplace_back("levels", std::to_string(*o.levels));
     if (o.startLevel) r.options.emplace_back("start-level", std::to_string(*o.startLevel));
     if (o.frames) r.options.emplace_back("frames", std::to_string(*o.frames));

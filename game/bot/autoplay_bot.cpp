@@ -1,5 +1,7 @@
 #include "game/bot/autoplay_bot.h"
 
+#include "engine/core/random.h"
+
 #include "game/base/game_start_gate.h"
 #include "game/bot/board_view.h"
 #include "game/bot/level_end_line.h"
@@ -193,7 +195,11 @@ void AutoplayBot::Press(Popup& popup) {
 void AutoplayBot::PlayBoard(MergeBoard& board) {
     if (_pending.kind != Move::Kind::None || !engine::ScriptedInput::Of(_world).IsIdle()) return;
     if (Now() - _lastMove < MOVE_PAUSE_SECONDS) return;
-    const Move move = ChooseMove(ReadBoard(board));
+    const BoardView view = ReadBoard(board);
+    const Move move =
+        _settings.mode == Mode::Random
+            ? ChooseRandomMove(view, [](int count) { return engine::Random::Range(0, count); })
+            : ChooseMove(view);
     if (move.kind == Move::Kind::None) return;
     _lastMove = Now();
     Drag(board, move);

@@ -25,8 +25,9 @@ class WeaponSlot;
 namespace game::bot {
 
 enum class Mode {
-    Bot,  // merges, equips and presses the popups' buttons
-    Idle, // only presses the popups' buttons: the player who never merges
+    Bot,    // merges, equips and presses the popups' buttons
+    Idle,   // only presses the popups' buttons: the player who never merges
+    Random, // makes legal moves at random (drawn from the run's seed) and presses the buttons
 };
 
 struct Settings {

@@ -63,6 +63,18 @@ float WeaponStrength(float damage, float attackPause) {
     return attackPause > 0 ? damage / attackPause : damage;
 }
 
+std::vector<Move> LegalMoves(const BoardView& view) {
+    std::vector<Move> moves;
+    for (const BoardWeapon& a : view.weapons)
+        for (const BoardWeapon& b : view.weapons)
+            if (a.tile < b.tile && SameWeapon(a, b) && a.mergedStrength > 0)
+                moves.push_back(Move{Move::Kind::Merge, b.tile, a.tile});
+    for (WeaponPlacement hand : {WeaponPlacement::RightHand, WeaponPlacement::LeftHand})
+        for (const BoardWeapon& weapon : view.weapons)
+            moves.push_back(Move{Move::Kind::Equip, weapon.tile, -1, hand});
+    return moves;
+}
+
 Move ChooseMove(const BoardView& view) {
     if (auto merge = ChooseMerge(view.weapons)) return *merge;
     if (auto equip = ChooseEquip(view)) return *equip;

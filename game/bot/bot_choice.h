@@ -51,4 +51,16 @@ struct Move {
 // or, when both are equal, the slot merges them into the next level. None when nothing helps.
 Move ChooseMove(const BoardView& view);
 
+// Every move the board allows, sensible or not: each merge of two equal weapons below their
+// kind's last level, and each board weapon dropped into each hand.
+std::vector<Move> LegalMoves(const BoardView& view);
+
+// The player who moves at random: one of the legal moves, by `draw` in [0, count of moves);
+// None when the board allows none.
+template <class Draw>
+Move ChooseRandomMove(const BoardView& view, Draw draw) {
+    const std::vector<Move> moves = LegalMoves(view);
+    return moves.empty() ? Move{} : moves[static_cast<std::size_t>(draw(int(moves.size())))];
+}
+
 } // namespace game::bot

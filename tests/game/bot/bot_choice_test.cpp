@@ -126,5 +126,33 @@ TEST(WeaponStrength, IsDamagePerSecondOfAttackPauseOrTheDamageWithoutPause) {
     EXPECT_FLOAT_EQ(WeaponStrength(12, 0), 12);
 }
 
+// The random player picks among every legal move, foolish ones included (a weaker weapon into a
+// hand), and draws exactly once per move.
+TEST(RandomChoice, EveryLegalMoveCanBeDrawnAndNothingElse) {
+    BoardView view;
+    view.weapons = {W(0, Kind::Sword, 1, 33, 66), W(3, Kind::Sword, 1, 33, 66),
+                    W(5, Kind::Axes, 4, 200, 0), W(7, Kind::Axes, 4, 200, 0)};
+    view.Hand(Hand::RightHand) = H(Kind::Sword, 3, 100);
+    // One merge (the two swords; the last-level axes cannot merge) and 4 weapons x 2 hands.
+    const std::vector<Move> moves = LegalMoves(view);
+    ASSERT_EQ(moves.size(), 9u);
+    EXPECT_EQ(moves[0].kind, Move::Kind::Merge);
+    EXPECT_EQ(moves[0].from, 3);
+    EXPECT_EQ(moves[0].to, 0);
+    for (int pick = 0; pick < 9; ++pick) {
+        int draws = 0;
+        const Move move = ChooseRandomMove(view, [&](int count) {
+            ++draws;
+            EXPECT_EQ(count, 9);
+            return pick;
+        });
+        EXPECT_EQ(draws, 1);
+        EXPECT_EQ(move.kind, moves[size_t(pick)].kind);
+        EXPECT_EQ(move.from, moves[size_t(pick)].from);
+        EXPECT_EQ(move.hand, moves[size_t(pick)].hand);
+    }
+    EXPECT_EQ(ChooseRandomMove(BoardView{}, [](int) { return 0; }).kind, Move::Kind::None);
+}
+
 } // namespace
 } // namespace game::bot
