@@ -32,6 +32,10 @@ void GameStatesManager::Init(LevelsManager* levelsManager, InGameEarnedCurrency*
         .AddTo(_disposal);
     EventManager::Add(MainEnumEvent::Fail, Callback::Bind(this, &GameStatesManager::LevelFail))
         .AddTo(_disposal);
+    // What the player collects or spends in the start popup's hub (the daily reward, the
+    // shop) is not what the level earned: the count starts again when play begins.
+    EventManager::Add(GameStatesEM::StartGame, Callback::Bind(this, &GameStatesManager::OnPlay))
+        .AddTo(_disposal);
     if (levelsManager)
         levelsManager->LevelLoaded.Subscribe(
             engine::Delegate<void()>::Bind(this, &GameStatesManager::OnLevelLoaded));
@@ -77,6 +81,10 @@ bool GameStatesManager::TakeOutcome(const char* outcome) {
 void GameStatesManager::OnLevelLoaded() {
     CancelPendingPopup(); // also when the level was loaded by something else than Restart
     _outcomeTaken = false;
+    if (auto* earned = _earned.Get()) earned->ResetEarned();
+}
+
+void GameStatesManager::OnPlay() {
     if (auto* earned = _earned.Get()) earned->ResetEarned();
 }
 

@@ -30,6 +30,7 @@ private:
     bool TakeOutcome(const char* outcome);
     void CancelPendingPopup();
     void OnLevelLoaded();
+    void OnPlay();
 
     engine::Ref<LevelsManager> _levelsManager;
     engine::Ref<InGameEarnedCurrency> _earned;

@@ -243,5 +243,16 @@ TEST_F(GameLoopTest, EarnedCountAddsSignedChangesAndStartsAgainWithEachLevel) {
     EXPECT_EQ(Earned().Count(), 0);
 }
 
+// The daily reward taken and a skin bought in the start popup's hub are not the level's
+// earnings: the win popup would show them (a purchase even as a negative amount).
+TEST_F(GameLoopTest, WhatTheHubCollectsOrSpendsBeforePlayIsNotEarnedByTheLevel) {
+    Coins().SetCount(Coins().Count() + 50);
+    Coins().SetCount(Coins().Count() - 250);
+    EventManager::Invoke(GameStatesEM::StartGame);
+    EXPECT_EQ(Earned().Count(), 0);
+    Coins().SetCount(Coins().Count() + 5);
+    EXPECT_EQ(Earned().GenerateReward().Count, 5);
+}
+
 } // namespace
 } // namespace game::test
