@@ -2,8 +2,9 @@
 // of a first start (immortal, so the fight lasts) against enemies from the real templates, the
 // start popup's PLAY pressed, then 20 s of frames (headless, 60 fps, fixed seed). Each frame is
 // timed on its own: p50, p99 and the worst, the share of each phase of the frame, and the heap
-// allocations per frame, frames with a hit counted apart. The argument counts the units, the
-// hero included; 7 is a typical level (the real-time factor).
+// allocations per frame, frames with a hit and frames with a kill counted apart (a kill makes
+// lasting things: the loot weapon on the board, the saved coins). The argument counts the units,
+// the hero included; 7 is a typical level (the real-time factor).
 #include "bench/common/allocation_counter.h"
 #include "game/damage/damageable.h"
 #include "game/flow/game_context.h"
@@ -50,6 +51,7 @@ struct FightScene {
     engine::ScopedPrefs prefs;
     engine::World world;
     int hits = 0;
+    int kills = 0;
 
     explicit FightScene(int units) {
         engine::Content::SetRoot(std::string(MA_SOURCE_DIR) + "/content");
@@ -67,7 +69,10 @@ struct FightScene {
         }
         if (auto* hero = world.FindObjectsOfType<game::Player>().front())
             hero->GetComponent<game::Damageable>()->SetImmortal(true);
-        game::Damageable::OnTakeDamageGlobal.Subscribe([this](game::Damageable&) { ++hits; });
+        game::Damageable::OnTakeDamageGlobal.Subscribe([this](game::Damageable& hit) {
+            ++hits;
+            if (hit.HP() <= 0) ++kills;
+        });
         engine::Console::Execute(PLAY);
         engine::Log::SetLevel(engine::LogLevel::Warning);
     }
@@ -99,8 +104,8 @@ void BM_Fight(benchmark::State& state) {
     const int units = int(state.range(0));
     std::vector<double> frameMs;
     engine::FramePhases phases;
-    uint64_t quietAllocs = 0, hitAllocs = 0;
-    int quietFrames = 0, hitFrames = 0, totalHits = 0;
+    uint64_t quietAllocs = 0, hitAllocs = 0, killAllocs = 0;
+    int quietFrames = 0, hitFrames = 0, killFrames = 0, totalHits = 0;
     size_t objectsAtEnd = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -109,7 +114,7 @@ void BM_Fight(benchmark::State& state) {
         scene->world.SetFramePhases(&phases);
         state.ResumeTiming();
         for (int f = 0; f < FIGHT_FRAMES; ++f) {
-            int hitsBefore = scene->hits;
+            int hitsBefore = scene->hits, killsBefore = scene->kills;
             uint64_t allocsBefore = bench::AllocationCount();
             auto start = std::chrono::steady_clock::now();
             scene->world.Frame();
@@ -119,7 +124,10 @@ void BM_Fight(benchmark::State& state) {
             uint64_t allocs = bench::AllocationCount() - allocsBefore;
             // The first second of the fight sets pools and lists to their size.
             if (f < 60) continue;
-            if (scene->hits > hitsBefore) {
+            if (scene->kills > killsBefore) {
+                killAllocs += allocs;
+                ++killFrames;
+            } else if (scene->hits > hitsBefore) {
                 hitAllocs += allocs;
                 ++hitFrames;
             } else {
@@ -146,10 +154,12 @@ void BM_Fight(benchmark::State& state) {
     for (auto [name, seconds] : phases.Named())
         state.counters[std::string(name) + "_us"] = seconds * 1e6 / frames;
     state.counters["hits_per_s"] = totalHits / (runs * 20);
-    // Not yet 0 (a hit still allocates, and so do a few quiet frames), so not named
-    // allocs_per_* yet: scripts/check-allocations.sh takes these in once they are.
+    // Not yet 0 (projectiles and the loot's landing still allocate), so not named allocs_per_*
+    // yet: scripts/check-allocations.sh takes these in once they are.
     state.counters["heap_allocs_quiet_frame"] = double(quietAllocs) / std::max(1, quietFrames);
     state.counters["heap_allocs_hit_frame"] = double(hitAllocs) / std::max(1, hitFrames);
+    state.counters["heap_allocs_kill_frame"] = double(killAllocs) / std::max(1, killFrames);
+    state.counters["kill_frames"] = killFrames;
     state.counters["objects_at_end"] = double(objectsAtEnd);
 }
 BENCHMARK(BM_Fight)

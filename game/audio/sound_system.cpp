@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/task.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/instantiate.h"
@@ -91,24 +92,48 @@ float SoundSystem::VariedPitch(const SoundContainer& container) {
 
 SoundFx* SoundSystem::Play(engine::AudioClip* clip, float volume, bool loop, float pitch) {
     if (!_isInit || !SoundPlayer::SoundEnabled() || !clip) return nullptr;
-    engine::GameObject* object =
-        _soundTemplate ? engine::Instantiate(_soundTemplate.Get(), nullptr) : nullptr;
-    SoundFx* fx = object ? object->GetComponent<SoundFx>() : nullptr;
-    engine::AudioSource* source = fx ? fx->GetAudioSource() : nullptr;
-    if (!source) {
-        engine::Log::Error(
-            "SoundSystem on '{}': the sound template needs a SoundFx with an AudioSource",
-            gameObject().Name());
-        if (object) engine::Destroy(object);
-        return nullptr;
-    }
+    OneShot* oneShot = loop ? nullptr : IdleOneShot();
+    SoundFx* fx = oneShot ? oneShot->fx.Get() : NewSoundObject();
+    if (!fx) return nullptr;
+    engine::AudioSource* source = fx->GetAudioSource();
+    fx->gameObject().SetActive(true);
     source->SetClip(clip);
     source->SetVolume(volume);
     source->SetLoop(loop);
     source->SetPitch(pitch);
     source->Play();
-    if (!loop) engine::Destroy(object, clip->Length() / source->Pitch() + 0.1f);
+    if (loop) return fx;
+    if (!oneShot) oneShot = &_oneShots.emplace_back(OneShot{fx, 0});
+    oneShot->putAwayAt = engine::Time::GameTime() + clip->Length() / source->Pitch() + 0.1;
     return fx;
+}
+
+SoundFx* SoundSystem::NewSoundObject() {
+    engine::GameObject* object =
+        _soundTemplate ? engine::Instantiate(_soundTemplate.Get(), nullptr) : nullptr;
+    SoundFx* fx = object ? object->GetComponent<SoundFx>() : nullptr;
+    if (fx && fx->GetAudioSource()) return fx;
+    engine::Log::Error(
+        "SoundSystem on '{}': the sound template needs a SoundFx with an AudioSource",
+        gameObject().Name());
+    if (object) engine::Destroy(object);
+    return nullptr;
+}
+
+SoundSystem::OneShot* SoundSystem::IdleOneShot() {
+    std::erase_if(_oneShots, [](const OneShot& o) { return !o.fx; }); // gone with their scene
+    for (OneShot& o : _oneShots)
+        if (!o.fx->gameObject().ActiveSelf()) return &o;
+    return nullptr;
+}
+
+void SoundSystem::Update() {
+    const double now = engine::Time::GameTime();
+    for (OneShot& o : _oneShots) {
+        SoundFx* fx = o.fx.Get();
+        if (fx && fx->gameObject().ActiveSelf() && now >= o.putAwayAt)
+            fx->gameObject().SetActive(false); // its source stops; the next one-shot reuses it
+    }
 }
 
 static bool IsBlank(const std::string& name) {
@@ -150,19 +175,26 @@ SoundFx* SoundSystem::GetLoop(const std::string& name) const {
 }
 
 namespace {
-std::vector<engine::AudioClip*> AssignedClips(const SoundContainer& container) {
-    std::vector<engine::AudioClip*> assigned;
-    for (auto& clip : container.Clips)
-        if (clip) assigned.push_back(clip.Get());
-    return assigned;
+
+size_t AssignedCount(const SoundContainer& container) {
+    return size_t(std::count_if(container.Clips.begin(), container.Clips.end(),
+                                [](const auto& clip) { return bool(clip); }));
 }
+
+// The index-th assigned clip not named `skip`; counted in place, so a play allocates nothing.
+engine::AudioClip* NthOther(const SoundContainer& container, std::string_view skip, int index) {
+    for (const auto& clip : container.Clips)
+        if (clip && clip->Name() != skip && index-- == 0) return clip.Get();
+    return nullptr;
+}
+
 } // namespace
 
 void SoundSystem::PlayNotRepeatSoundFx(const std::string& name) {
     if (!_isInit || !_nameToSoundList.count(name)) return;
     const SoundContainer* container = GetContainer(name);
     if (!container) return;
-    const size_t assigned = AssignedClips(*container).size();
+    const size_t assigned = AssignedCount(*container);
     if (assigned == 0) return;
     if (assigned < 2) {
         PlaySoundFx(name);
@@ -171,25 +203,36 @@ void SoundSystem::PlayNotRepeatSoundFx(const std::string& name) {
     PlayWithoutRepeat(name, *container, 1);
 }
 
+const std::string& SoundSystem::LastPlayedKey(const std::string& name) {
+    auto it = _lastPlayedKeys.find(name);
+    if (it == _lastPlayedKeys.end())
+        it = _lastPlayedKeys.emplace(name, "OldSoundName_" + name).first;
+    return it->second;
+}
+
 void SoundSystem::PlayWithoutRepeat(const std::string& name, const SoundContainer& container,
                                     float pitch) {
-    std::vector<engine::AudioClip*> assigned = AssignedClips(container);
-    if (assigned.empty()) return;
+    const size_t assigned = AssignedCount(container);
+    if (assigned == 0) return;
     pitch *= VariedPitch(container);
-    if (assigned.size() < 2) {
-        Play(assigned.front(), container.Volume, false, pitch);
+    if (assigned < 2) {
+        auto only = std::find_if(container.Clips.begin(), container.Clips.end(),
+                                 [](const auto& clip) { return bool(clip); });
+        Play(only->Get(), container.Volume, false, pitch);
         return;
     }
-    const std::string key = "OldSoundName_" + name;
-    std::string last = engine::Prefs::GetString(key, "_");
-    std::vector<engine::AudioClip*> others;
-    for (auto* clip : assigned)
-        if (clip->Name() != last) others.push_back(clip);
-    engine::AudioClip* const* picked = Pick(others);
-    if (!picked) return;
+    const std::string& key = LastPlayedKey(name);
+    const engine::PrefValue* stored = engine::Prefs::Find(key);
+    const std::string* remembered = stored ? std::get_if<std::string>(stored) : nullptr;
+    const std::string_view last = remembered ? std::string_view(*remembered) : "_";
+    const int others =
+        int(std::count_if(container.Clips.begin(), container.Clips.end(),
+                          [&](const auto& clip) { return clip && clip->Name() != last; }));
+    if (others == 0) return;
+    engine::AudioClip* picked = NthOther(container, last, engine::Random::Range(0, others));
     // Remembered even while sound is off, so the order goes on when it comes back.
-    engine::Prefs::SetString(key, (*picked)->Name());
-    Play(*picked, container.Volume, false, pitch);
+    engine::Prefs::SetString(key, picked->Name());
+    Play(picked, container.Volume, false, pitch);
 }
 
 void SoundSystem::PlayNotPlaying(const std::string& name) {

@@ -1,7 +1,9 @@
-// Plays sounds by name on short-lived sound objects cloned from a template: one-shots, named
+// Plays sounds by name on sound objects cloned from a template: one-shots, named
 // loops, a not-repeat mode (never the same clip twice in a row) and a not-while-playing mode
-// (no restart while the same clip still plays). Reached through SoundPlayer. A container's own
-// NoRepeat and PitchVariation (sound_library.h) apply to every one-shot played by name.
+// (no restart while the same clip still plays). A one-shot's object is put away (inactive) shortly
+// after its clip and reused by a later one-shot, so a fight's sounds make no new objects. Reached
+// through SoundPlayer. A container's own NoRepeat and PitchVariation (sound_library.h) apply to
+// every one-shot played by name.
 #pragma once
 #include "game/audio/sound_library.h"
 
@@ -64,16 +66,28 @@ private:
     // Never the clip played last for `name` (remembered in the store); a container with one
     // clip plays it without remembering.
     void PlayWithoutRepeat(const std::string& name, const SoundContainer& container, float pitch);
+    // The store key of the clip played last for `name`, made once per name.
+    const std::string& LastPlayedKey(const std::string& name);
     float VariedPitch(const SoundContainer& container);
-    // Clones the template and plays the clip on it; null when sound is off, the clip is
-    // missing or there is no template.
+    // Plays the clip on an idle one-shot object or a new clone of the template; null when sound
+    // is off, the clip is missing or there is no usable template.
     SoundFx* Play(engine::AudioClip* clip, float volume, bool loop, float pitch = 1);
+    SoundFx* NewSoundObject();
+    struct OneShot {
+        engine::Ref<SoundFx> fx;
+        double putAwayAt; // game time
+    };
+    OneShot* IdleOneShot();
+    // Puts away the one-shots whose clip has ended.
+    void Update() override;
 
     engine::Ref<engine::Template> _soundTemplate;
     engine::Ref<engine::Asset> _library; // an ISoundLibrary
     std::unordered_map<std::string, std::vector<SoundContainer>> _nameToSoundList;
     std::unordered_map<std::string, engine::Ref<SoundFx>> _playingClips;
     std::unordered_map<std::string, engine::Ref<SoundFx>> _fxLoop;
+    std::vector<OneShot> _oneShots;
+    std::unordered_map<std::string, std::string> _lastPlayedKeys;
     bool _isInit = false;
     // Pitch variety draws from its own generator: the game's seeded one must give the same
     // fight whether sound is on or off.

@@ -63,12 +63,9 @@ void KillCoinFlight::Launch(const engine::Vec3& worldPoint) {
         engine::Screen::ScreenToReference(engine::Vec2(screen)) - layer->CanvasRect().min;
     const engine::Vec2 to = TargetPoint();
     for (int32_t i = 0; i < _coinsPerKill; ++i) {
-        engine::GameObject* object = engine::Instantiate(_coinTemplate.Get(), &layer->transform());
-        auto* rect = object ? object->GetComponent<engine::ui::RectTransform>() : nullptr;
-        if (!rect) {
-            if (object) engine::Destroy(object);
-            return;
-        }
+        engine::GameObject* object = TakeCoin(*layer);
+        if (!object) return;
+        auto* rect = object->GetComponent<engine::ui::RectTransform>();
         rect->SetAnchors(engine::Vec2(0), engine::Vec2(0));
         rect->SetAnchoredPosition(from);
         object->SetActive(false); // shown when its turn to fly comes
@@ -79,6 +76,18 @@ void KillCoinFlight::Launch(const engine::Vec3& worldPoint) {
                               from + engine::Vec2(side, _rise), to,
                               _stagger * static_cast<float>(i), 0.f});
     }
+}
+
+engine::GameObject* KillCoinFlight::TakeCoin(engine::ui::RectTransform& layer) {
+    while (!_arrived.empty()) {
+        engine::GameObject* object = _arrived.back().Get();
+        _arrived.pop_back();
+        if (object && object->GetComponent<engine::ui::RectTransform>()) return object;
+    }
+    engine::GameObject* object = engine::Instantiate(_coinTemplate.Get(), &layer.transform());
+    if (object && object->GetComponent<engine::ui::RectTransform>()) return object;
+    if (object) engine::Destroy(object);
+    return nullptr;
 }
 
 void KillCoinFlight::Update() {
@@ -100,7 +109,8 @@ void KillCoinFlight::Update() {
         if (auto* rect = object->GetComponent<engine::ui::RectTransform>())
             rect->SetAnchoredPosition(glm::mix(a, b, eased));
         if (t >= 1) {
-            engine::Destroy(object);
+            object->SetActive(false);
+            _arrived.push_back(coin.object);
             coin.object.Reset();
         }
     }

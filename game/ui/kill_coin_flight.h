@@ -1,7 +1,7 @@
 // KillCoinFlight (on the HUD's coin counter): when an enemy dies, a few coins rise from where it
 // fell on screen and fly into the counter's icon, so the coins a kill pays are seen going in.
 // The coins are clones of an authored template laid out under `_layer`, a rectangle covering the
-// screen; each is removed when it arrives.
+// screen; each is put away when it arrives and flies again for a later kill.
 #pragma once
 #include "engine/assets/template.h"
 #include "engine/core/component.h"
@@ -35,6 +35,8 @@ private:
     void OnHealthChanged(Damageable& damageable);
     // The canvas point of the target icon's centre, in the layer's own units.
     engine::Vec2 TargetPoint() const;
+    // An arrived coin, or a new clone of the template; null without a usable template.
+    engine::GameObject* TakeCoin(engine::ui::RectTransform& layer);
 
     engine::Ref<engine::Template> _coinTemplate;
     engine::Ref<engine::ui::RectTransform> _layer;
@@ -44,6 +46,7 @@ private:
     float _stagger = 0.08f; // between the coins of one kill
     float _rise = 220;      // how high the flight arcs above its start, in canvas units
     std::vector<Coin> _coins;
+    std::vector<engine::Ref<engine::GameObject>> _arrived; // inactive, ready to fly again
 };
 
 } // namespace game

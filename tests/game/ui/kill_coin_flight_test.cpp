@@ -49,7 +49,7 @@ protected:
     engine::ui::RectTransform* layer = nullptr;
 };
 
-TEST_F(KillCoinFlightTest, AnEnemysDeathFliesItsCoinsIntoTheIconAndRemovesThem) {
+TEST_F(KillCoinFlightTest, AnEnemysDeathFliesItsCoinsIntoTheIconAndPutsThemAway) {
     ASSERT_NE(flight, nullptr);
     Damageable* enemy = Unit(Damageable::Team::Enemy);
     enemy->DealDamage(4, Damageable::Team::Player, {});
@@ -71,7 +71,12 @@ TEST_F(KillCoinFlightTest, AnEnemysDeathFliesItsCoinsIntoTheIconAndRemovesThem) 
     EXPECT_EQ(flight->Flying(), 0);
     EXPECT_LT(closest, 5.f); // they reached the icon
     world.Frame();
-    EXPECT_TRUE(Coins().empty());
+    for (engine::ui::RectTransform* coin : Coins()) EXPECT_FALSE(coin->gameObject().ActiveSelf());
+
+    // The next kill flies the same coins again.
+    Unit(Damageable::Team::Enemy)->DealDamage(10, Damageable::Team::Player, {});
+    EXPECT_EQ(flight->Flying(), 3);
+    EXPECT_EQ(Coins().size(), 3u);
 }
 
 TEST_F(KillCoinFlightTest, TheHerosDeathSendsNoCoins) {
