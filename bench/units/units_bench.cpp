@@ -4,12 +4,17 @@
 // heap allocations once warm (must be 0), next to a raw Bullet scene of the same live bodies
 // (31 upright capsules, those walking moved each step, and the ground). And 10 units dying at
 // once: their ragdolls switch on, fall, settle, sink and are removed; the worst frame's cost.
+// In the same arena: every unit's reach query in one step against the same queries staggered
+// over six steps; frames with 0, 50 and 200 live projectiles; and creating one enemy from its
+// template (time and heap allocations).
 #include "bench/common/allocation_counter.h"
 #include "engine/physics/rigidbody.h" // before the headers that hold Refs to bodies
 #include "game/damage/damageable.h"
 #include "game/units/path_finder.h"
 #include "game/units/physics_movement_controller.h"
 #include "game/units/unit_death_animation.h"
+#include "game/weapons/projectile.h"
+#include "game/weapons/weapon_config.h"
 
 #include "engine/assets/assets.h"
 #include "engine/assets/content.h"
@@ -27,6 +32,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -149,6 +155,107 @@ void BM_TenUnitsDying(benchmark::State& state) {
     state.counters["frames_to_removal"] = frames;
 }
 BENCHMARK(BM_TenUnitsDying)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Arg 0: each unit's reach query (the sphere cast a weapon holder makes to find what is in its
+// reach) all in the same step; 1: the same queries spread over six steps. The time is that of
+// one step's queries; the worst step is what a frame pays.
+void BM_ReachQueries(benchmark::State& state) {
+    constexpr int SPREAD = 6;
+    constexpr float REACH = 2.2f; // a sword's attack radius
+    const bool staggered = state.range(0) == 1;
+    engine::ResetStaticState();
+    {
+        UnitsScene scene;
+        std::array<engine::RaycastHit, 64> hits{};
+        int64_t step = 0, queries = 0;
+        double worst = 0;
+        for (auto _ : state) {
+            auto start = std::chrono::steady_clock::now();
+            for (size_t i = 0; i < scene.units.size(); ++i) {
+                if (staggered && int64_t(i) % SPREAD != step % SPREAD) continue;
+                benchmark::DoNotOptimize(engine::PhysicsWorld::Current().SphereCastAll(
+                    scene.units[i]->transform().Position(), REACH, Vec3(0, 1, 0), hits));
+                ++queries;
+            }
+            double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.SetIterationTime(seconds);
+            worst = std::max(worst, seconds);
+            scene.world.Frame();
+            ++step;
+        }
+        state.counters["queries_per_step"] = double(queries) / double(std::max<int64_t>(step, 1));
+        state.counters["worst_step_us"] = worst * 1e6;
+    }
+    engine::ResetStaticState();
+}
+BENCHMARK(BM_ReachQueries)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A frame of the arena with this many wand bolts in the air: each flies on from its own point
+// above the units (at a mark far ahead, so none lands within the 2 s measured; they live 3 s).
+void BM_LiveProjectiles(benchmark::State& state) {
+    const int count = int(state.range(0));
+    engine::ResetStaticState();
+    {
+        UnitsScene scene;
+        auto* wand = engine::Assets::Load<game::WeaponConfig>("Resources/Weapons/Wand1.json");
+        const engine::GameObject* bolt = wand ? wand->Projectile.Get() : nullptr;
+        if (!bolt) {
+            state.SkipWithError("no projectile on Resources/Weapons/Wand1.json");
+            return;
+        }
+        engine::GameObject* mark = scene.world.CreateObject("Mark");
+        mark->transform().SetPosition({0, 3, 200});
+        auto* target = mark->AddComponent<game::Damageable>();
+        for (int i = 0; i < count; ++i) {
+            Vec3 at((i % 20) * 0.8f - 8.f, 3.f + float(i / 20) * 0.5f, -10.f);
+            engine::GameObject* shot = engine::Instantiate(bolt, at, engine::math::Identity());
+            shot->GetComponent<game::Projectile>()->Fire(wand, game::Damageable::Team::Player,
+                                                         target);
+        }
+        scene.world.RunFrames(10);
+        uint64_t before = bench::AllocationCount();
+        int64_t frames = 0;
+        for (auto _ : state) {
+            scene.world.Frame();
+            ++frames;
+        }
+        state.counters["allocs_per_frame"] =
+            double(bench::AllocationCount() - before) / double(std::max<int64_t>(frames, 1));
+    }
+    engine::ResetStaticState();
+}
+BENCHMARK(BM_LiveProjectiles)
+    ->Arg(0)
+    ->Arg(50)
+    ->Arg(200)
+    ->Iterations(120)
+    ->Unit(benchmark::kMicrosecond);
+
+// One enemy cloned from its template into the warm arena (its Awake and OnEnable included), and
+// the heap allocations that takes; it is removed again outside the timing.
+void BM_EnemyFromTemplate(benchmark::State& state) {
+    engine::ResetStaticState();
+    {
+        UnitsScene scene;
+        auto* enemy = engine::Assets::Load<engine::Template>("templates/units/EnemyGrunt.json");
+        uint64_t allocs = 0;
+        int64_t made = 0;
+        for (auto _ : state) {
+            uint64_t before = bench::AllocationCount();
+            engine::GameObject* unit =
+                engine::Instantiate(enemy, Vec3(0, 0, 20), engine::math::Identity());
+            allocs += bench::AllocationCount() - before;
+            ++made;
+            state.PauseTiming();
+            scene.world.DestroyImmediate(unit);
+            state.ResumeTiming();
+        }
+        state.counters["heap_allocs_enemy"] = double(allocs) / double(std::max<int64_t>(made, 1));
+    }
+    engine::ResetStaticState();
+}
+BENCHMARK(BM_EnemyFromTemplate)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------- Bullet alone
 
