@@ -1,7 +1,8 @@
 #include "game/merge/particle_manager.h"
 
+#include "game/utilities/effect_pool.h"
+
 #include "engine/core/math.h"
-#include "engine/scene/instantiate.h"
 
 namespace game {
 
@@ -19,10 +20,7 @@ void ParticleManager::Reflect(engine::reflect::TypeBuilder<ParticleManager>& t) 
 
 engine::GameObject* ParticleManager::Play(EffectType effect, const engine::Vec3& position,
                                           engine::Transform* parent) {
-    engine::GameObject* templ = GetEffect(effect);
-    if (!templ) return nullptr;
-    return engine::Instantiate(templ, position, engine::math::Identity(),
-                               parent ? parent : &transform());
+    return EffectPool::Play(GetEffect(effect), position, parent ? parent : &transform());
 }
 
 engine::GameObject* ParticleManager::GetEffect(EffectType effectType) const {

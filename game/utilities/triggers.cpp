@@ -7,6 +7,7 @@ namespace game {
 
 MA_REGISTER_ABSTRACT(TriggerBase, engine::Behaviour)
 MA_REGISTER(StartTrigger, TriggerBase)
+MA_REGISTER(EnableTrigger, TriggerBase)
 MA_REGISTER(UpdateTrigger, TriggerBase)
 MA_REGISTER(ButtonTrigger, TriggerBase)
 MA_ENUM(ButtonTrigger::Mode, {"Up", ButtonTrigger::Mode::Up}, {"Down", ButtonTrigger::Mode::Down},
@@ -17,6 +18,7 @@ void TriggerBase::Reflect(engine::reflect::TypeBuilder<TriggerBase>& t) {
     t.Field("Action", &TriggerBase::Action).Method("FireAction", &TriggerBase::FireAction);
 }
 void StartTrigger::Reflect(engine::reflect::TypeBuilder<StartTrigger>&) {}
+void EnableTrigger::Reflect(engine::reflect::TypeBuilder<EnableTrigger>&) {}
 void UpdateTrigger::Reflect(engine::reflect::TypeBuilder<UpdateTrigger>&) {}
 void ButtonTrigger::Reflect(engine::reflect::TypeBuilder<ButtonTrigger>& t) {
     t.Field("_buttonName", &ButtonTrigger::_buttonName).Field("_mode", &ButtonTrigger::_mode);

@@ -26,6 +26,14 @@ protected:
     void Start() override { FireAction(); }
 };
 
+// Fires each time its object is enabled: on creation, and again when a reused effect plays.
+class EnableTrigger : public TriggerBase {
+    MA_TYPE(EnableTrigger)
+
+protected:
+    void OnEnable() override { FireAction(); }
+};
+
 class UpdateTrigger : public TriggerBase {
     MA_TYPE(UpdateTrigger)
 

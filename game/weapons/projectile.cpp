@@ -4,7 +4,9 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/render/particle_burst.h"
 #include "engine/scene/instantiate.h"
+#include "game/utilities/effect_pool.h"
 #include "game/weapons/damage_dealers.h"
 #include "game/weapons/weapon_config.h"
 
@@ -43,11 +45,11 @@ void Projectile::OnTriggerEnter(engine::Collider& other) {
     if (!target || other.gameObject().GetComponent<Damageable>() != target) return;
     if (AOEDamageDealer* dealer = _damageDealer.Get(); dealer && _weaponConfig)
         dealer->DealDamage(*_weaponConfig, _team, target);
-    if (const engine::GameObject* explosion = _explosionTemplate.Get()) {
-        engine::GameObject* clone =
-            engine::Instantiate(explosion, transform().Position(), engine::Quat(1, 0, 0, 0));
-        if (clone) engine::Destroy(clone, EXPLOSION_LIFETIME);
-    }
+    if (engine::GameObject* clone =
+            EffectPool::Play(_explosionTemplate.Get(), transform().Position());
+        clone && !clone->GetComponent<engine::ParticleBurst>())
+        engine::Destroy(clone, EXPLOSION_LIFETIME); // not a burst, so not reused
+
     _targetDamageable.Reset(); // one impact only, even if another collider of it touches
     engine::Destroy(&gameObject());
 }

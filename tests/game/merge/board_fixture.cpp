@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/reflect/json.h"
+#include "engine/render/particle_burst.h"
 #include "engine/scene/scene_file.h"
 #include "game/base/object_config.h"
 #include "game/flow/game_context.h"
@@ -69,7 +70,8 @@ int BoardFixture::Effects(const std::string& name, engine::Transform* parent) co
     if (!parent) parent = &particles->transform();
     int count = 0;
     for (engine::Transform* child : parent->Children())
-        if (child->gameObject().Name() == name && !child->gameObject().IsDestroyRequested())
+        if (auto* burst = child->gameObject().GetComponent<engine::ParticleBurst>();
+            child->gameObject().Name() == name && burst && burst->IsPlaying())
             ++count;
     return count;
 }

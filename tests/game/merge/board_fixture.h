@@ -52,7 +52,7 @@ protected:
     // A weapon lying on the tile, draggable.
     Weapon* PutOn(int x, int y, WeaponType kind, int level);
     MergeTile* Tile(int x, int y) const;
-    // Effect clones named `name` under `parent` (the particle manager when none).
+    // Effects named `name` playing under `parent` (the particle manager when none).
     int Effects(const std::string& name, engine::Transform* parent = nullptr) const;
     static WeaponType KindOf(const Weapon* weapon);
     static int LevelOf(const Weapon* weapon);

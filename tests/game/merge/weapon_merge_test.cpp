@@ -83,7 +83,7 @@ TEST_F(WeaponMergeTest, EqualWeaponsMergeIntoTheNextLevelOfTheSameKindWithChance
         EXPECT_FALSE(a);
         EXPECT_FALSE(b);
         world.Destroy(&result->gameObject());
-        world.RunSeconds(1); // the merge effect removes itself
+        world.RunSeconds(1); // the merge effect has played
         EXPECT_EQ(Effects("MergeEffect", &Tile(1, 0)->transform()), 0);
     }
 }
