@@ -1,5 +1,6 @@
 #include "game/weapons/projectile.h"
 
+#include "engine/core/static_reset.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -21,19 +22,45 @@ void Projectile::Reflect(engine::reflect::TypeBuilder<Projectile>& t) {
         .Field("_explosionTemplate", &Projectile::_explosionTemplate);
 }
 
+Projectile* Projectile::Launch(const engine::GameObject* original, const engine::Vec3& position) {
+    if (!original) return nullptr;
+    std::erase_if(_shots, [](const Shot& s) { return !s.projectile; }); // gone with their scene
+    for (Shot& s : _shots) {
+        engine::GameObject& object = s.projectile->gameObject();
+        if (s.original != original || object.ActiveSelf()) continue;
+        object.transform().SetPositionAndRotation(position, engine::Quat(1, 0, 0, 0));
+        object.SetActive(true);
+        return s.projectile.Get();
+    }
+    engine::GameObject* clone = engine::Instantiate(original, position, engine::Quat(1, 0, 0, 0));
+    auto* projectile = clone ? clone->GetComponent<Projectile>() : nullptr;
+    if (projectile) _shots.push_back(Shot{original, engine::Ref<Projectile>(projectile)});
+    return projectile;
+}
+
 void Projectile::Fire(WeaponConfig* weaponConfig, Damageable::Team team, Damageable* damageable) {
     _weaponConfig.Reset(weaponConfig);
     _team = team;
     _targetDamageable.Reset(damageable);
+    _age = 0;
+    _flying = true;
+    _landed = false;
     const engine::Vec3 offset =
         damageable ? damageable->CenterOfBody() - transform().Position() : engine::Vec3(0);
-    if (_lifetime > 0) engine::Destroy(&gameObject(), _lifetime);
     StartTask(Fly(offset));
+}
+
+void Projectile::Update() {
+    if (!_flying) return; // an original standing in a scene
+    _age += engine::Time::DeltaTime();
+    if (!_landed && (_lifetime <= 0 || _age < _lifetime)) return;
+    _flying = false;
+    gameObject().SetActive(false);
 }
 
 engine::Task Projectile::Fly(engine::Vec3 offset) {
     // The offset is not normalised: every shot takes 1 / speed seconds to its aim point.
-    while (true) {
+    while (!_landed) {
         transform().SetPosition(transform().Position() +
                                 offset * engine::Time::DeltaTime() * _speed);
         co_await engine::NextFrame{};
@@ -51,7 +78,9 @@ void Projectile::OnTriggerEnter(engine::Collider& other) {
         engine::Destroy(clone, EXPLOSION_LIFETIME); // not a burst, so not reused
 
     _targetDamageable.Reset(); // one impact only, even if another collider of it touches
-    engine::Destroy(&gameObject());
+    _landed = true;            // not put away here, inside the contact callbacks
 }
+
+MA_STATIC_RESET(Projectile::ResetForTests)
 
 } // namespace game

@@ -72,8 +72,7 @@ void Weapon::Shoot(Damageable::Team team, Damageable* damageable) {
     if (!projectile) return;
     const engine::Transform* from = _shootPoint.Get();
     const engine::Vec3 position = from ? from->Position() : transform().Position();
-    engine::GameObject* shot = engine::Instantiate(projectile, position, engine::Quat(1, 0, 0, 0));
-    if (Projectile* flight = shot ? shot->GetComponent<Projectile>() : nullptr)
+    if (Projectile* flight = Projectile::Launch(projectile, position))
         flight->Fire(config, team, damageable);
 }
 

@@ -155,13 +155,14 @@ TEST_F(ProjectileTest, AShotCoversItsOffsetInOneOverItsSpeedWhateverTheDistance)
         EXPECT_NEAR(shot->transform().Position().z - start, 0.4f * distance, 1e-3) << distance;
         Frames(20);
         EXPECT_EQ(foe->HP(), 75) << distance;
-        EXPECT_FALSE(shot) << "removed at the impact, " << distance;
+        EXPECT_FALSE(shot->gameObject().ActiveSelf()) << "put away at the impact, " << distance;
         engine::Destroy(&foe->gameObject());
+        engine::Destroy(&shot->gameObject());
         Frames(1);
     }
 }
 
-TEST_F(ProjectileTest, AShotFliesThroughOthersAndIsRemovedWhenItsTargetIsGone) {
+TEST_F(ProjectileTest, AShotFliesThroughOthersAndIsPutAwayWhenItsTargetIsGone) {
     Build({UnitJson("Foe", Team::Enemy, 0, 10), UnitJson("InTheWay", Team::Enemy, 0, 5)});
     Damageable* foe = Find("Foe").damageable;
     engine::Ref<Projectile> shot(Fire(1, foe));
@@ -172,7 +173,32 @@ TEST_F(ProjectileTest, AShotFliesThroughOthersAndIsRemovedWhenItsTargetIsGone) {
     EXPECT_EQ(Find("InTheWay").damageable->HP(), 100);
     ASSERT_TRUE(shot);
     Frames(70); // past its lifetime of 3 s
-    EXPECT_FALSE(shot);
+    EXPECT_FALSE(shot->gameObject().ActiveSelf());
+}
+
+TEST_F(ProjectileTest, ALaunchFliesAPutAwayShotAgainFromWhereItIsAsked) {
+    Build({UnitJson("Foe", Team::Enemy, 0, 4)});
+    Damageable* foe = Find("Foe").damageable;
+    Build({R"({"name": "Bolt", "components": [
+        {"$type": "Rigidbody", "isKinematic": true, "useGravity": false},
+        {"$type": "SphereCollider", "isTrigger": true, "radius": 0.1},
+        {"$type": "AOEDamageDealer"},
+        {"$type": "Projectile", "_speed": 2, "_lifetime": 3, "_damageDealer": {"ref": "Bolt"}}]})"});
+    const engine::GameObject* bolt = world.FindObject("Bolt");
+    WeaponConfig* wand = Weapon(AttackType::Ranged, 12, 25);
+    Projectile* first = Projectile::Launch(bolt, {0, 0, 0});
+    ASSERT_NE(first, nullptr);
+    first->Fire(wand, Team::Player, foe);
+    EXPECT_NE(Projectile::Launch(bolt, {1, 0, 0}), first); // still in the air
+    Frames(30);
+    EXPECT_EQ(foe->HP(), 75);
+    ASSERT_FALSE(first->gameObject().ActiveSelf());
+    EXPECT_EQ(Projectile::Launch(bolt, {0, 0, 1}), first);
+    EXPECT_TRUE(first->gameObject().ActiveSelf());
+    EXPECT_EQ(first->transform().Position(), engine::Vec3(0, 0, 1));
+    first->Fire(wand, Team::Player, foe);
+    Frames(30);
+    EXPECT_EQ(foe->HP(), 50); // the reused shot hits again
 }
 
 } // namespace
