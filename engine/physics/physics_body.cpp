@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace engine {
 namespace {
@@ -34,9 +35,23 @@ btCollisionShape& EmptyBodyShape() {
     return shape;
 }
 
+namespace {
+
+// The object's first Rigidbody. The type is final, so its exact type is compared instead of a
+// dynamic_cast per component: colliders without a body that move (a board that follows the
+// camera) are looked up on every step.
+Rigidbody* BodyOn(const GameObject& o) {
+    for (const auto& component : o.Components())
+        if (typeid(*component) == typeid(Rigidbody))
+            return static_cast<Rigidbody*>(component.get());
+    return nullptr;
+}
+
+} // namespace
+
 Rigidbody* FindBody(const Collider& c) {
     for (const GameObject* o = &c.gameObject(); o; o = o->Parent())
-        if (Rigidbody* b = o->GetComponent<Rigidbody>(); b && PhysicsAccess::Of(*b).world) return b;
+        if (Rigidbody* b = BodyOn(*o); b && PhysicsAccess::Of(*b).world) return b;
     return nullptr;
 }
 
