@@ -77,9 +77,12 @@ const std::vector<Damageable*>& WeaponHolder::GetDamageables(float maxDistance) 
     if (!manager) return _inReach;
     auto hits = PhysicsCache::SharedHits();
     // Straight up and without a length limit: everything touching the sphere where it starts
-    // is in reach, plus the column above it.
+    // is in reach, plus the column above it. Damageables are solid bodies: the triggers around
+    // (reach and wait spheres) are left out, so they cost no test and never fill the hits.
     const int count = engine::PhysicsWorld::Current().SphereCastAll(
-        transform().Position(), maxDistance, engine::Vec3(0, 1, 0), hits);
+        transform().Position(), maxDistance, engine::Vec3(0, 1, 0), hits,
+        engine::PhysicsWorld::INFINITE_DISTANCE, engine::PhysicsWorld::DEFAULT_RAYCAST_LAYERS,
+        engine::QueryTriggerInteraction::Ignore);
     for (int i = 0; i < count; ++i) {
         engine::Collider* collider = hits[size_t(i)].collider;
         auto* damageable = collider ? collider->gameObject().GetComponent<Damageable>() : nullptr;
