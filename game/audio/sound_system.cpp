@@ -71,6 +71,13 @@ engine::Task SoundSystem::Initialize() {
             _nameToSoundList[container.Key].push_back(container);
     SoundPlayer::Initialize(this);
     _isInit = true;
+    // One-shot objects made now, put away: a fight's first sounds make none.
+    while (_oneShots.size() < RESERVED_ONE_SHOTS && _soundTemplate) {
+        SoundFx* fx = NewSoundObject();
+        if (!fx) break;
+        fx->gameObject().SetActive(false);
+        _oneShots.push_back(OneShot{engine::Ref<SoundFx>(fx), 0});
+    }
     co_await engine::NextFrame{};
 }
 

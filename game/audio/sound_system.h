@@ -40,6 +40,7 @@ private:
 
 class SoundSystem : public engine::Behaviour {
     MA_TYPE(SoundSystem)
+    static constexpr size_t RESERVED_ONE_SHOTS = 8; // sounds playing at once in a busy fight
 
     // Builds the map of names and registers with SoundPlayer.
     void Awake() override;

@@ -14,7 +14,11 @@ void BloadEmitor::Reflect(engine::reflect::TypeBuilder<BloadEmitor>& t) {
     t.Field("_bloodTemplate", &BloadEmitor::_bloodTemplate).Field("_offset", &BloadEmitor::_offset);
 }
 
-void BloadEmitor::Awake() { _damagable.Reset(GetComponent<Damageable>()); }
+void BloadEmitor::Awake() {
+    _damagable.Reset(GetComponent<Damageable>());
+    // Bursts of the unit's blood made at load: the first hits of a fight make no objects.
+    EffectPool::Reserve(_bloodTemplate.Get(), RESERVED_BURSTS);
+}
 
 void BloadEmitor::OnEnable() {
     if (Damageable* damageable = _damagable.Get())

@@ -18,6 +18,12 @@ void ParticleManager::Reflect(engine::reflect::TypeBuilder<ParticleManager>& t) 
         .Method("Init", &ParticleManager::Init);
 }
 
+void ParticleManager::Awake() {
+    for (EffectType effect :
+         {EffectType::MergeEffect, EffectType::AddToBoardEffect, EffectType::AddToWeaponSlotEffect})
+        EffectPool::Reserve(GetEffect(effect), 1);
+}
+
 engine::GameObject* ParticleManager::Play(EffectType effect, const engine::Vec3& position,
                                           engine::Transform* parent) {
     return EffectPool::Play(GetEffect(effect), position, parent ? parent : &transform());

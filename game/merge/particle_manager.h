@@ -23,6 +23,9 @@ public:
     static void SetCurrent(ParticleManager* manager) { _current.Reset(manager); }
 
     void Init() {}
+    // Each effect made once ahead (EffectPool::Reserve): the first landing or merge of a fight
+    // makes no object.
+    void Awake() override;
     // Clones the effect at the world position, unrotated, under parent (this manager when none).
     engine::GameObject* Play(EffectType effect, const engine::Vec3& position,
                              engine::Transform* parent = nullptr);

@@ -3,7 +3,8 @@
 // playing the same effect again moves it and enables it afresh, so its components' OnEnable run
 // again (the burst plays, an EnableTrigger fires its action) and a fight's hits, shots and
 // landings make no new objects once there are as many clones as overlap. Clones stay in the
-// scene they were made in and go with it (or with their parent).
+// scene they were made in and go with it (or with their parent). Reserve makes clones ahead, at
+// load, held under an inactive holder so that they neither play nor wake until first played.
 #pragma once
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -26,9 +27,18 @@ public:
     static engine::GameObject* Play(const engine::GameObject* original,
                                     const engine::Vec3& position,
                                     engine::Transform* parent = nullptr);
+    // Makes clones of the effect, held inactive, until it has `count` of them.
+    static void Reserve(const engine::Template* templ, int count);
+    static void Reserve(const engine::GameObject* original, int count);
+    // An inactive object of the current scene: clones made ahead under it stay asleep (no
+    // Awake, no OnEnable) until they are moved out to be used. Null without a world.
+    static engine::Transform* Holder();
     // Clones kept, idle or playing (tests).
     static size_t Size() { return _clones.size(); }
-    static void ResetForTests() { _clones.clear(); }
+    static void ResetForTests() {
+        _clones.clear();
+        _holder = nullptr;
+    }
 
 private:
     struct Clone {
@@ -40,8 +50,12 @@ private:
     static engine::GameObject* Keep(const void* source, engine::GameObject* clone);
     static void Replay(engine::ParticleBurst& burst, const engine::Vec3& position,
                        engine::Transform* parent);
+    static size_t Count(const void* source);
+    template <class Source>
+    static void ReserveFrom(const Source* source, int count);
 
     static inline std::vector<Clone> _clones;
+    static inline engine::Ref<engine::GameObject> _holder; // inactive: held clones stay asleep
 };
 
 } // namespace game

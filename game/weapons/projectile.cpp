@@ -1,6 +1,7 @@
 #include "game/weapons/projectile.h"
 
 #include "engine/core/static_reset.h"
+
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -10,6 +11,7 @@
 #include "game/utilities/effect_pool.h"
 #include "game/weapons/damage_dealers.h"
 #include "game/weapons/weapon_config.h"
+#include <algorithm>
 
 namespace game {
 
@@ -27,7 +29,10 @@ Projectile* Projectile::Launch(const engine::GameObject* original, const engine:
     std::erase_if(_shots, [](const Shot& s) { return !s.projectile; }); // gone with their scene
     for (Shot& s : _shots) {
         engine::GameObject& object = s.projectile->gameObject();
-        if (s.original != original || object.ActiveSelf()) continue;
+        if (s.original != original || object.ActiveInHierarchy()) continue;
+        // Off first, so that a shot leaving the holder wakes once, where it starts.
+        object.SetActive(false);
+        object.transform().SetParent(nullptr, false);
         object.transform().SetPositionAndRotation(position, engine::Quat(1, 0, 0, 0));
         object.SetActive(true);
         return s.projectile.Get();
@@ -36,6 +41,25 @@ Projectile* Projectile::Launch(const engine::GameObject* original, const engine:
     auto* projectile = clone ? clone->GetComponent<Projectile>() : nullptr;
     if (projectile) _shots.push_back(Shot{original, engine::Ref<Projectile>(projectile)});
     return projectile;
+}
+
+void Projectile::Reserve(const engine::GameObject* original, int count) {
+    engine::Transform* holder = original ? EffectPool::Holder() : nullptr;
+    if (!holder) return;
+    std::erase_if(_shots, [](const Shot& s) { return !s.projectile; });
+    auto have = std::count_if(_shots.begin(), _shots.end(),
+                              [original](const Shot& s) { return s.original == original; });
+    for (; have < count; ++have) {
+        engine::GameObject* clone =
+            engine::Instantiate(original, engine::Vec3(0), engine::Quat(1, 0, 0, 0), holder);
+        auto* projectile = clone ? clone->GetComponent<Projectile>() : nullptr;
+        if (!projectile) {
+            if (clone) engine::Destroy(clone);
+            return;
+        }
+        _shots.push_back(Shot{original, engine::Ref<Projectile>(projectile)});
+        EffectPool::Reserve(projectile->_explosionTemplate.Get(), int(have) + 1);
+    }
 }
 
 void Projectile::Fire(WeaponConfig* weaponConfig, Damageable::Team team, Damageable* damageable) {

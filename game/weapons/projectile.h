@@ -25,6 +25,9 @@ public:
     // A put-away shot cloned from `original` placed at `position`, or a new clone; null when the
     // original has no Projectile.
     static Projectile* Launch(const engine::GameObject* original, const engine::Vec3& position);
+    // Makes shots of `original` ahead (asleep, see EffectPool::Holder) until it has `count`, and
+    // the bursts they leave.
+    static void Reserve(const engine::GameObject* original, int count);
     void Fire(WeaponConfig* weaponConfig, Damageable::Team team, Damageable* damageable);
     void OnTriggerEnter(engine::Collider& other) override;
     void Update() override;

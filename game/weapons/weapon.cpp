@@ -32,6 +32,8 @@ void Weapon::Reflect(engine::reflect::TypeBuilder<Weapon>& t) {
 void Weapon::Init(game::WeaponConfig* config, int level) {
     _weaponConfig.Reset(config);
     _level = level;
+    // Its shots are made now, at load or at loot, not on the first shot in a fight.
+    if (config) Projectile::Reserve(config->Projectile.Get(), RESERVED_SHOTS);
     if (auto* boardPart = MergeLogic<IWeaponBoardPart>()) boardPart->Init(this, level);
     if (WeaponLvlView* label = _weaponLvlField.Get()) {
         label->Init(this);

@@ -22,6 +22,7 @@ class WeaponMergeEntity;
 class Weapon : public engine::Behaviour {
 public:
     MA_TYPE(Weapon)
+    static constexpr int RESERVED_SHOTS = 2; // a wand's shots in the air at once
 
     enum class WeaponState : int32_t { MergingEntity = 0, Weapon = 1 };
     enum class WeaponAnim : int32_t { Merge = 0, Pickup = 1 };
