@@ -56,6 +56,21 @@ TEST_F(EffectPoolTest, AnEndedCloneIsPlayedAgainWhereAskedAndAPlayingOneIsNot) {
     EXPECT_EQ(EffectPool::Size(), 2u);
 }
 
+TEST_F(EffectPoolTest, ReservedClonesStayAsleepUntilTheirFirstPlay) {
+    original->SetActive(true);
+    *plays.fires = 0; // the original's own enable
+    EffectPool::Reserve(original, 2);
+    EffectPool::Reserve(original, 2); // already has them
+    EXPECT_EQ(EffectPool::Size(), 2u);
+    EXPECT_EQ(*plays.fires, 0); // made asleep: no burst, no enable trigger
+    engine::GameObject* played = EffectPool::Play(original, {0, 2, 0});
+    EXPECT_EQ(EffectPool::Size(), 2u); // a reserved clone, no new one
+    EXPECT_TRUE(played->ActiveInHierarchy());
+    EXPECT_TRUE(played->GetComponent<engine::ParticleBurst>()->IsPlaying());
+    EXPECT_EQ(played->transform().Position(), engine::Vec3(0, 2, 0));
+    EXPECT_EQ(*plays.fires, 1); // woken once
+}
+
 TEST_F(EffectPoolTest, ClonesGoneWithTheirSceneAreForgotten) {
     engine::GameObject* clone = EffectPool::Play(original, {0, 0, 0});
     ASSERT_NE(clone, nullptr);
