@@ -34,6 +34,7 @@
     X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                                           \
     X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                                             \
     X(PFNGLDEPTHMASKPROC, glDepthMask)                                                             \
+    X(PFNGLDEPTHRANGEPROC, glDepthRange)                                                           \
     X(PFNGLDISABLEPROC, glDisable)                                                                 \
     X(PFNGLDRAWARRAYSPROC, glDrawArrays)                                                           \
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)                                     \

@@ -38,8 +38,8 @@ SceneLighting Lighting(const Light* light) {
     return l;
 }
 
-bool SameBatch(PrimitiveType m, ShadeMode s, const Texture* t, const MeshDrawGroup& g) {
-    return g.mesh == m && g.mode == s && g.texture == t;
+bool SameBatch(const auto& k, const MeshDrawGroup& g) {
+    return g.mesh == k.mesh && g.mode == k.mode && g.texture == k.texture && g.front == k.front;
 }
 
 // Two triangles: a-b-c and a-c-d.
@@ -55,6 +55,7 @@ void RenderFrame::Clear() {
     instances.clear();
     groups.clear();
     effects.clear();
+    firstFrontEffect = 0;
     worldCanvases.clear();
     overlayCanvases.clear();
     screenCanvases.clear();
@@ -89,12 +90,14 @@ void FrameBuilder::AddMeshes(const Renderer& renderer, const Camera& camera, Ren
         _staged.push_back({model, material.color});
         ShadeMode mode = material.lit ? ShadeMode::Lit : ShadeMode::Unlit;
         float depth = glm::dot(Vec3(model[3]) - eye, forward);
-        Keyed k{m->Mesh(), mode, material.texture.Get(), depth, index};
+        Keyed k{m->Mesh(), mode,  material.texture.Get(),
+                depth,     index, renderer.InFront(m->transform())};
         (material.transparent ? _blended : _opaque).push_back(k);
     }
     out.meshCount = int(_staged.size());
 
     std::sort(_opaque.begin(), _opaque.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.front != b.front) return b.front;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.mode != b.mode) return a.mode < b.mode;
         return std::less<const Texture*>()(a.texture, b.texture);
@@ -105,18 +108,19 @@ void FrameBuilder::AddMeshes(const Renderer& renderer, const Camera& camera, Ren
     const Light& shadows = light ? *light : DefaultLight();
     AddBlobs(renderer, shadows.ShadowPlaneHeight(), shadows.ShadowStrength(), out);
 
-    std::stable_sort(_blended.begin(), _blended.end(),
-                     [](const Keyed& a, const Keyed& b) { return a.depth > b.depth; });
+    std::stable_sort(_blended.begin(), _blended.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.front != b.front) return b.front;
+        return a.depth > b.depth;
+    });
     EmitGroups(_blended, true, out);
 }
 
 void FrameBuilder::EmitGroups(std::vector<Keyed>& items, bool blended, RenderFrame& out) {
     size_t firstGroup = out.groups.size();
     for (const Keyed& k : items) {
-        if (out.groups.size() == firstGroup ||
-            !SameBatch(k.mesh, k.mode, k.texture, out.groups.back()))
+        if (out.groups.size() == firstGroup || !SameBatch(k, out.groups.back()))
             out.groups.push_back(
-                {k.mesh, k.mode, k.texture, blended, uint32_t(out.instances.size()), 0});
+                {k.mesh, k.mode, k.texture, blended, k.front, uint32_t(out.instances.size()), 0});
         out.instances.push_back(_staged[k.instance]);
         ++out.groups.back().instanceCount;
     }
@@ -126,8 +130,13 @@ void FrameBuilder::EmitGroups(std::vector<Keyed>& items, bool blended, RenderFra
 // fading as the object rises above the ground.
 void FrameBuilder::AddBlobs(const Renderer& renderer, float planeHeight, float strength,
                             RenderFrame& out) {
-    MeshDrawGroup group{
-        PrimitiveType::Quad, ShadeMode::Blob, nullptr, true, uint32_t(out.instances.size()), 0};
+    MeshDrawGroup group{PrimitiveType::Quad,
+                        ShadeMode::Blob,
+                        nullptr,
+                        true,
+                        false,
+                        uint32_t(out.instances.size()),
+                        0};
     for (const MeshRenderer* m : renderer.Meshes()) {
         if (!m->CastShadow()) continue;
         const MeshData& mesh = PrimitiveMesh(m->Mesh());
@@ -157,16 +166,20 @@ void FrameBuilder::AddEffects(const Renderer& renderer, const Camera& camera, Re
     const Vec3 eye = camera.transform().Position();
 
     // Particles: squares facing the camera, round in the shader.
+    _frontEffects.clear();
+    auto listOf = [&](const Component& c) -> std::vector<EffectVertex>& {
+        return renderer.InFront(c.transform()) ? _frontEffects : out.effects;
+    };
     for (const ParticleBurst* p : renderer.Particles()) {
         if (!p->IsPlaying()) continue;
         float half = p->CurrentSize() * 0.5f;
         Color color = p->CurrentColor();
         if (half <= 0 || color.a <= 0) continue;
         Vec3 r = right * half, u = up * half;
+        std::vector<EffectVertex>& list = listOf(*p);
         for (const ParticleBurst::Particle& q : p->Particles())
-            PushQuad(out.effects, {q.position - r - u, {0, 0}, color},
-                     {q.position + r - u, {1, 0}, color}, {q.position + r + u, {1, 1}, color},
-                     {q.position - r + u, {0, 1}, color});
+            PushQuad(list, {q.position - r - u, {0, 0}, color}, {q.position + r - u, {1, 0}, color},
+                     {q.position + r + u, {1, 1}, color}, {q.position - r + u, {0, 1}, color});
     }
 
     // Trails: a ribbon turned towards the camera, solid across (the uv centre).
@@ -181,12 +194,14 @@ void FrameBuilder::AddEffects(const Renderer& renderer, const Camera& camera, Re
             if (glm::distance(it->position, _trail.back().position) > 1e-4f)
                 _trail.push_back({it->position, age});
         }
-        AddRibbon(*t, eye, out);
+        AddRibbon(*t, eye, listOf(*t));
     }
+    out.firstFrontEffect = out.effects.size();
+    out.effects.insert(out.effects.end(), _frontEffects.begin(), _frontEffects.end());
 }
 
 // Neighbouring segments share their edge, turned to face the camera at each point.
-void FrameBuilder::AddRibbon(const Trail& trail, Vec3 eye, RenderFrame& out) {
+void FrameBuilder::AddRibbon(const Trail& trail, Vec3 eye, std::vector<EffectVertex>& out) {
     const Vec2 solid(0.5f);
     auto side = [&](size_t i) {
         Vec3 along = _trail[std::min(i + 1, _trail.size() - 1)].position -
@@ -200,7 +215,7 @@ void FrameBuilder::AddRibbon(const Trail& trail, Vec3 eye, RenderFrame& out) {
         Vec3 s = side(i);
         const TrailPoint &a = _trail[i - 1], &b = _trail[i];
         Color ca = trail.ColorAt(a.age), cb = trail.ColorAt(b.age);
-        PushQuad(out.effects, {a.position - previousSide, solid, ca},
+        PushQuad(out, {a.position - previousSide, solid, ca},
                  {a.position + previousSide, solid, ca}, {b.position + s, solid, cb},
                  {b.position - s, solid, cb});
         previousSide = s;

@@ -22,6 +22,7 @@ private:
         const Texture* texture;
         float depth;       // along the view direction
         uint32_t instance; // into _staged
+        bool front;
     };
     void AddMeshes(const Renderer& renderer, const Camera& camera, RenderFrame& out);
     void AddBlobs(const Renderer& renderer, float planeHeight, float strength, RenderFrame& out);
@@ -29,10 +30,11 @@ private:
     void AddCanvases(const std::vector<CanvasDrawList>& canvases, const Camera* camera, Vec2 screen,
                      RenderFrame& out);
     void EmitGroups(std::vector<Keyed>& items, bool blended, RenderFrame& out);
-    void AddRibbon(const Trail& trail, Vec3 eye, RenderFrame& out);
+    void AddRibbon(const Trail& trail, Vec3 eye, std::vector<EffectVertex>& out);
 
     std::vector<Keyed> _opaque, _blended;
     std::vector<MeshInstance> _staged;
+    std::vector<EffectVertex> _frontEffects;
     struct TrailPoint {
         Vec3 position;
         float age; // 0 at the head, 1 when faded

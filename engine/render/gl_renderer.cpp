@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
+#include <tuple>
 
 namespace engine {
 using namespace gl;
@@ -48,6 +49,14 @@ void SetCulling(bool on) {
         glEnable(GL_CULL_FACE);
     else
         glDisable(GL_CULL_FACE);
+}
+
+// What is drawn in front keeps the near end of the depth buffer to itself.
+void SetDepthRange(bool front) {
+    if (front)
+        glDepthRange(0.0, RenderFrame::FRONT_DEPTH);
+    else
+        glDepthRange(RenderFrame::FRONT_DEPTH, 1.0);
 }
 
 } // namespace
@@ -206,11 +215,13 @@ void GlRenderer::Draw(const RenderFrame& frame, Vec2Int size, bool toWindow, Ren
     if (frame.hasCamera) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
+        SetDepthRange(false);
         DrawMeshes(frame, stats);
         DrawEffects(frame, stats);
         DrawCanvases(frame.worldCanvases, stats);
     }
     glDisable(GL_DEPTH_TEST);
+    glDepthRange(0.0, 1.0);
     DrawCanvases(frame.overlayCanvases, stats);
     DrawCanvases(frame.screenCanvases, stats);
     SetBlending(false);
@@ -244,6 +255,7 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats) {
     glCullFace(GL_BACK);
     for (const MeshDrawGroup& g : frame.groups) {
         const MeshBuffers& m = _meshes[int(g.mesh)];
+        SetDepthRange(g.front);
         SetBlending(g.blended);
         SetCulling(g.mode != ShadeMode::Blob); // blobs are flat quads: both sides
         glUniform1i(modeUniform, int(g.mode));
@@ -263,6 +275,7 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, RenderStats& stats) {
         stats.triangles += m.indexCount / 3 * int(g.instanceCount);
     }
     SetCulling(false);
+    SetDepthRange(false);
 }
 
 void GlRenderer::DrawEffects(const RenderFrame& frame, RenderStats& stats) {
@@ -273,9 +286,15 @@ void GlRenderer::DrawEffects(const RenderFrame& frame, RenderStats& stats) {
                        glm::value_ptr(frame.viewProjection));
     SetBlending(true);
     glBindVertexArray(_effectVao);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(frame.effects.size()));
-    ++stats.drawCalls;
-    stats.triangles += int(frame.effects.size() / 3);
+    const size_t front = frame.firstFrontEffect, all = frame.effects.size();
+    for (auto [first, end, inFront] : {std::tuple{size_t(0), front, false}, {front, all, true}}) {
+        if (first == end) continue;
+        SetDepthRange(inFront);
+        glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(end - first));
+        ++stats.drawCalls;
+        stats.triangles += int((end - first) / 3);
+    }
+    SetDepthRange(false);
 }
 
 // All canvases' vertices go up in one buffer; each run of batches with one texture is one draw.

@@ -25,6 +25,7 @@ struct MeshDrawGroup {
     ShadeMode mode;
     const Texture* texture; // nullptr: white
     bool blended;           // transparent meshes and blobs: blending on, depth writes off
+    bool front;             // under a DrawInFront: in front of the rest of the scene
     uint32_t firstInstance;
     uint32_t instanceCount;
 };
@@ -54,11 +55,16 @@ struct RenderFrame {
     SceneLighting lighting;
     std::vector<MeshInstance> instances;
     std::vector<MeshDrawGroup> groups;         // in drawing order: opaque, blobs, transparent
-    std::vector<EffectVertex> effects;         // triangles
+    std::vector<EffectVertex> effects;         // triangles: the scene's, then those in front
+    size_t firstFrontEffect = 0;               // where the effects in front begin
     std::vector<PlacedCanvas> worldCanvases;   // back to front
     std::vector<PlacedCanvas> overlayCanvases; // world-space over the scene, back to front
     std::vector<PlacedCanvas> screenCanvases;  // by sort order
     int meshCount = 0;
+
+    // Drawing in front is done with depth ranges: the scene's depths are kept behind this
+    // value, the front's in front of it, so every later pass still tests depth correctly.
+    static constexpr float FRONT_DEPTH = 0.05f;
 
     void Clear();
 };

@@ -3,6 +3,7 @@
 #include "engine/core/hook_order.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
+#include "engine/render/draw_in_front.h"
 #include "engine/render/gl_renderer.h"
 
 namespace engine {
@@ -15,6 +16,17 @@ Renderer::Renderer(World& world) : _world(world) {
 Renderer::~Renderer() { _world.RemoveHook(_hook); }
 
 bool Renderer::IsDrawing() const { return Platform::Instance().HasGL() && !_glFailed; }
+
+void Renderer::Add(DrawInFront* f) { _frontRoots.push_back(&f->transform()); }
+void Renderer::Remove(DrawInFront* f) { std::erase(_frontRoots, &f->transform()); }
+
+bool Renderer::InFront(const Transform& t) const {
+    if (_frontRoots.empty()) return false;
+    for (const Transform* at = &t; at; at = at->Parent())
+        for (const Transform* root : _frontRoots)
+            if (at == root) return true;
+    return false;
+}
 
 void Renderer::SubmitCanvas(CanvasDrawList list) { _canvases.push_back(std::move(list)); }
 

@@ -17,6 +17,7 @@
 namespace engine {
 
 class Camera;
+class DrawInFront;
 class Light;
 class MeshRenderer;
 class ParticleBurst;
@@ -66,6 +67,10 @@ public:
     void Remove(ParticleBurst* p) { std::erase(_particles, p); }
     void Add(Trail* t) { _trails.push_back(t); }
     void Remove(Trail* t) { std::erase(_trails, t); }
+    void Add(DrawInFront* f);
+    void Remove(DrawInFront* f);
+    // Whether the transform is at or under an enabled DrawInFront.
+    bool InFront(const Transform& t) const;
     const std::vector<Camera*>& Cameras() const { return _cameras; }
     const std::vector<Light*>& Lights() const { return _lights; }
     const std::vector<MeshRenderer*>& Meshes() const { return _meshes; }
@@ -87,6 +92,7 @@ private:
     std::vector<MeshRenderer*> _meshes;
     std::vector<ParticleBurst*> _particles;
     std::vector<Trail*> _trails;
+    std::vector<const Transform*> _frontRoots;
     RenderStats _stats;
     bool _drewFrame = false;
 };

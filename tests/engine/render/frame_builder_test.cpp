@@ -2,6 +2,7 @@
 // transparent sorting, blob shadows and canvas placement.
 #include "engine/render/frame_builder.h"
 
+#include "engine/render/draw_in_front.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "render_test_world.h"
@@ -109,6 +110,37 @@ TEST_F(FrameBuilderTest, DisabledAndInactiveMeshesAreNotDrawn) {
     world.Destroy(&destroyed->gameObject());
     world.Frame();
     EXPECT_EQ(Build().meshCount, 1);
+}
+
+// Meshes at any depth under a DrawInFront are drawn apart from the scene's (and
+// stop being so once it is disabled); nothing else is.
+TEST_F(FrameBuilderTest, WhatIsUnderADrawInFrontIsKeptApartFromTheScene) {
+    AddCamera();
+    GameObject* board = world.CreateObject("Board");
+    DrawInFront* front = board->AddComponent<DrawInFront>();
+    GameObject* tile = world.CreateObject("Tile");
+    tile->transform().SetParent(&board->transform());
+    MeshRenderer* onTile = AddMesh(PrimitiveType::Cube, {}, {});
+    onTile->transform().SetParent(&tile->transform());
+    MeshRenderer* glass = AddMesh(PrimitiveType::Quad, {}, Color{1, 1, 1, 0.5f}, true);
+    glass->transform().SetParent(&board->transform());
+    AddMesh(PrimitiveType::Cube, {}, {});
+    AddMesh(PrimitiveType::Quad, {}, Color{1, 1, 1, 0.5f}, true);
+    world.Frame();
+
+    auto frontFlags = [](const RenderFrame& frame) {
+        std::vector<std::pair<bool, bool>> flags; // blended, front
+        for (const MeshDrawGroup& g : frame.groups) flags.push_back({g.blended, g.front});
+        return flags;
+    };
+    RenderFrame frame = Build();
+    using Flags = std::vector<std::pair<bool, bool>>;
+    EXPECT_EQ(frontFlags(frame),
+              (Flags{{false, false}, {false, true}, {true, false}, {true, true}}));
+
+    front->SetEnabled(false);
+    frame = Build();
+    EXPECT_EQ(frontFlags(frame), (Flags{{false, false}, {true, false}}));
 }
 
 TEST_F(FrameBuilderTest, WithoutACameraOnlyScreenCanvasesAreDrawn) {

@@ -5,6 +5,7 @@
 #include "engine/console_commands/render_commands.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
+#include "engine/render/draw_in_front.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/renderer.h"
@@ -125,6 +126,20 @@ TEST_F(OffscreenTest, TransparentMeshBlendsOverWhatIsBehind) {
     Color c = At(renderer().CaptureFrame(), {270, 480});
     EXPECT_NEAR(c.r, 0.95f, 0.03f) << Describe(c);
     EXPECT_NEAR(c.g, 0.55f, 0.03f) << Describe(c);
+}
+
+// A cube nearer to the camera covers the scene behind it, but not what is drawn in front.
+TEST_F(OffscreenTest, WhatIsDrawnInFrontIsNeverCoveredByTheScene) {
+    AddSceneCamera();
+    MeshRenderer* onBoard = AddMesh(PrimitiveType::Cube, {0, 0, 0}, RED);
+    onBoard->GetMaterial().lit = false;
+    AddMesh(PrimitiveType::Cube, {0, 0, -2}, GREEN)->GetMaterial().lit = false;
+    world.Frame();
+    EXPECT_TRUE(Near(At(renderer().CaptureFrame(), {270, 480}), GREEN));
+
+    onBoard->gameObject().AddComponent<DrawInFront>();
+    world.Frame();
+    EXPECT_TRUE(Near(At(renderer().CaptureFrame(), {270, 480}), RED));
 }
 
 TEST_F(OffscreenTest, BlobShadowDarkensTheGroundUnderACaster) {
