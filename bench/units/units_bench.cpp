@@ -173,8 +173,12 @@ void BM_ReachQueries(benchmark::State& state) {
             auto start = std::chrono::steady_clock::now();
             for (size_t i = 0; i < scene.units.size(); ++i) {
                 if (staggered && int64_t(i) % SPREAD != step % SPREAD) continue;
+                // As WeaponHolder::GetDamageables asks: straight up, solid bodies only.
                 benchmark::DoNotOptimize(engine::PhysicsWorld::Current().SphereCastAll(
-                    scene.units[i]->transform().Position(), REACH, Vec3(0, 1, 0), hits));
+                    scene.units[i]->transform().Position(), REACH, Vec3(0, 1, 0), hits,
+                    engine::PhysicsWorld::INFINITE_DISTANCE,
+                    engine::PhysicsWorld::DEFAULT_RAYCAST_LAYERS,
+                    engine::QueryTriggerInteraction::Ignore));
                 ++queries;
             }
             double seconds =
