@@ -154,10 +154,11 @@ void BM_Fight(benchmark::State& state) {
     for (auto [name, seconds] : phases.Named())
         state.counters[std::string(name) + "_us"] = seconds * 1e6 / frames;
     state.counters["hits_per_s"] = totalHits / (runs * 20);
-    // Not yet 0 (projectiles and the loot's landing still allocate), so not named allocs_per_*
-    // yet: scripts/check-allocations.sh takes these in once they are.
+    // A hit allocates nothing (checked by scripts/check-allocations.sh). Quiet frames are not
+    // yet 0, so not named allocs_per_*: a corpse's removal, the loot landing on the board and a
+    // task frame of a new size still allocate. A kill makes lasting things and is not held to 0.
+    state.counters["allocs_per_hit_frame"] = double(hitAllocs) / std::max(1, hitFrames);
     state.counters["heap_allocs_quiet_frame"] = double(quietAllocs) / std::max(1, quietFrames);
-    state.counters["heap_allocs_hit_frame"] = double(hitAllocs) / std::max(1, hitFrames);
     state.counters["heap_allocs_kill_frame"] = double(killAllocs) / std::max(1, killFrames);
     state.counters["kill_frames"] = killFrames;
     state.counters["objects_at_end"] = double(objectsAtEnd);

@@ -18,7 +18,7 @@ class Damageable;
 
 class BloadEmitor final : public engine::Behaviour {
     MA_TYPE(BloadEmitor)
-    static constexpr int RESERVED_BURSTS = 3; // bursts in the air at once in a busy fight
+    static constexpr int RESERVED_BURSTS = 6; // bursts in the air at once in a busy fight
 
     void Awake() override;
     void OnEnable() override;
