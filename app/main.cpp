@@ -247,5 +247,6 @@ int main(int argc, char** argv) {
     if (auto code = app::ParseOptions(argc, argv, options)) return *code;
     if (options.balance)
         return app::balance::RunBalance(options.balanceOptions, app::balance::CurrentProgram());
+    if (options.soakReport) return app::soak::RunSoakReport(options.soakReportOptions);
     return Run(options);
 }

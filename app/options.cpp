@@ -170,6 +170,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "Reload content files when they change\n(a broken edit keeps the last good one)");
     balance::TypedBalanceOptions typedBalance;
     CLI::App* balanceCommand = balance::AddBalanceCommand(cli, typedBalance);
+    CLI::App* soakReportCommand = soak::AddSoakReportCommand(cli, o.soakReportOptions);
     cli.set_version_flag("--version", engine::Application::Version());
     cli.footer("In the window, the backquote key (`) opens the developer console.\n"
                "Its command 'help' lists every command (also in --exec and --console).");
@@ -184,6 +185,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                              error->c_str());
                 return USAGE_ERROR;
             }
+            return std::nullopt;
+        }
+        if (soakReportCommand->parsed()) {
+            o.soakReport = true;
             return std::nullopt;
         }
         if (frames->count() && seconds->count())

@@ -1,6 +1,7 @@
 // The command line of merge-arena.
 #pragma once
 #include "app/balance/balance_options.h"
+#include "app/soak/soak_report.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,9 @@ struct Options {
     // `merge-arena balance ...`: the balance tool instead of the game.
     bool balance = false;
     balance::BalanceOptions balanceOptions;
+    // `merge-arena soak-report ...`: the report of a long bot run instead of the game.
+    bool soakReport = false;
+    soak::SoakReportOptions soakReportOptions;
 };
 
 // Parses argv; returns an exit code when the program should stop now (help, version, or a bad

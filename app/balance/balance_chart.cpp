@@ -1,16 +1,8 @@
 #include "app/balance/balance_chart.h"
 
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/core/world.h"
-#include "engine/platform/platform.h"
+#include "app/chart/chart_canvas.h"
+
 #include "engine/platform/screen.h"
-#include "engine/render/renderer.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
-#include "engine/ui/mesh_builder.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 
 #include <fmt/format.h>
 
@@ -18,33 +10,6 @@
 #include <cmath>
 
 namespace app::balance {
-
-// A polyline of a given thickness in the element's frame (the fight-time curve).
-class ChartLine final : public engine::ui::Graphic {
-    MA_TYPE(ChartLine)
-    ChartLine() : Graphic(false) {}
-    std::vector<engine::Vec2> points;
-    float thickness = 6;
-
-    void Populate(const engine::ui::LayoutFrame& frame, float alpha,
-                  engine::ui::DrawContext& ctx) override {
-        engine::Color color = DrawColor(alpha);
-        for (size_t i = 0; i + 1 < points.size(); ++i) {
-            engine::Vec2 a = engine::ui::Apply(frame.toCanvas, points[i]);
-            engine::Vec2 b = engine::ui::Apply(frame.toCanvas, points[i + 1]);
-            engine::Vec2 along = b - a;
-            float length = std::sqrt(along.x * along.x + along.y * along.y);
-            if (length <= 0) continue;
-            engine::Vec2 side = engine::Vec2(-along.y, along.x) * (thickness * 0.5f / length);
-            const engine::Vec2 corners[4] = {a - side, b - side, b + side, a + side};
-            const engine::Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-            ctx.mesh.AddQuad(nullptr, corners, uvs, color);
-        }
-    }
-};
-
-MA_REGISTER(ChartLine, engine::ui::Graphic)
-void ChartLine::Reflect(engine::reflect::TypeBuilder<ChartLine>&) {}
 
 namespace {
 
@@ -70,53 +35,7 @@ double AxisStep(double top) {
     return std::ceil(top / 4 / 600) * 600;
 }
 
-// The chart as objects on one screen canvas, in canvas units from the bottom-left corner.
-class ChartScene {
-public:
-    explicit ChartScene(engine::World& world) : _world(world) {
-        _canvas = world.CreateObject("Chart");
-        _canvas->AddComponent<engine::ui::RectTransform>();
-        _canvas->AddComponent<engine::ui::Canvas>();
-    }
-
-    void Box(const Rect& r, Color color) {
-        Element("Box", r)->AddComponent<engine::ui::Image>()->SetColor(color);
-    }
-    void Label(const std::string& text, const Rect& r, float size, Color color, TextAnchor anchor,
-               bool bold = false) {
-        auto* t = Element("Label", r)->AddComponent<engine::ui::Text>();
-        t->SetText(text);
-        t->SetFontSize(size);
-        t->SetColor(color);
-        t->SetAlignment(anchor);
-        t->SetHorizontalOverflow(engine::ui::Text::HorizontalOverflow::Overflow);
-        t->SetVerticalOverflow(engine::ui::Text::VerticalOverflow::Overflow);
-        if (bold) t->SetFontStyle(engine::ui::Text::FontStyle::Bold);
-    }
-    void Line(std::vector<Vec2> points, float thickness, Color color) {
-        Vec2 size = engine::Screen::CanvasSize();
-        auto* line = Element("Line", Rect{{0, 0}, size})->AddComponent<ChartLine>();
-        line->points = std::move(points);
-        line->thickness = thickness;
-        line->SetColor(color);
-    }
-
-private:
-    engine::GameObject* Element(const char* name, const Rect& r) {
-        engine::GameObject* o = _world.CreateObject(name, &_canvas->transform());
-        auto* rt = o->AddComponent<engine::ui::RectTransform>();
-        rt->SetAnchors({0, 0}, {0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetSizeDelta(r.Size());
-        rt->SetAnchoredPosition(r.min);
-        return o;
-    }
-
-    engine::World& _world;
-    engine::GameObject* _canvas;
-};
-
-void BuildChart(ChartScene& chart, const std::vector<LevelSummary>& levels,
+void BuildChart(chart::ChartCanvas& chart, const std::vector<LevelSummary>& levels,
                 const std::string& title) {
     const Vec2 size = engine::Screen::CanvasSize();
     const float unit = size.y / 800; // canvas units per pixel of the picture
@@ -204,29 +123,9 @@ void BuildChart(ChartScene& chart, const std::vector<LevelSummary>& levels,
 
 bool DrawChart(const std::vector<LevelSummary>& levels, const std::string& title,
                const std::string& path, std::string& error) {
-    engine::PlatformOptions options;
-    options.offscreen = true;
-    options.width = CHART_WIDTH;
-    options.height = CHART_HEIGHT;
-    engine::Platform& platform = engine::Platform::Instance();
-    engine::LogCapture log;
-    if (!platform.Start(options)) {
-        auto lines = log.Lines();
-        error = fmt::format("{}: no offscreen drawing on this machine ({})", path,
-                            lines.empty() ? "unknown reason" : lines.back().text);
-        return false;
-    }
-    bool written = false;
-    {
-        engine::World world;
-        engine::Renderer& renderer = engine::Renderer::Of(world); // draws in this frame's render
-        ChartScene chart(world);
-        BuildChart(chart, levels, title);
-        world.Frame();
-        written = renderer.Screenshot(path, error);
-    }
-    platform.Stop();
-    return written;
+    return chart::DrawChartPng(
+        CHART_WIDTH, CHART_HEIGHT,
+        [&](chart::ChartCanvas& canvas) { BuildChart(canvas, levels, title); }, path, error);
 }
 
 } // namespace app::balance

@@ -17,7 +17,7 @@ LevelSummary SummarizeLevel(int level, const std::vector<RunRecord>& runs) {
         if (r.kind == RunRecord::Kind::Crashed) ++s.crashed;
         if (r.kind == RunRecord::Kind::Hung) ++s.hung;
         if (r.kind != RunRecord::Kind::Finished) continue;
-        const AutoplayResult& a = r.result;
+        const game::bot::LevelEnd& a = r.result;
         if (s.scene.empty()) s.scene = a.scene;
         ++s.finished;
         s.wins += a.won;

@@ -3,18 +3,10 @@
 #include <fmt/format.h>
 
 #include <cstring>
-#include <regex>
 #include <sstream>
 
 namespace app::balance {
 namespace {
-
-const std::regex& AutoplayLine() {
-    static const std::regex line(
-        R"(autoplay: level (\d+) (\S+) (won|lost), fight ([0-9]+(?:\.[0-9]+)?) s, merges (\d+), )"
-        R"(equips (\d+), hero (\d+)/(\d+), coins (-?\d+))");
-    return line;
-}
 
 // The first error line a worker wrote, so that one cause reads the same in every run.
 std::string FirstErrorLine(const std::string& err) {
@@ -42,29 +34,6 @@ RunRecord Failed(RunRecord::Kind kind, std::string why) {
 
 } // namespace
 
-std::optional<AutoplayResult> FindAutoplayResult(const std::string& text) {
-    std::optional<AutoplayResult> found;
-    for (std::sregex_iterator it(text.begin(), text.end(), AutoplayLine()), end; it != end; ++it) {
-        const std::smatch& m = *it;
-        AutoplayResult r;
-        try {
-            r.level = std::stoi(m[1]);
-            r.scene = m[2];
-            r.won = m[3] == "won";
-            r.fightSeconds = std::stod(m[4]);
-            r.merges = std::stoi(m[5]);
-            r.equips = std::stoi(m[6]);
-            r.heroHealth = std::stoi(m[7]);
-            r.heroMaxHealth = std::stoi(m[8]);
-            r.coins = std::stoi(m[9]);
-        } catch (const std::exception&) {
-            continue; // a number beyond its type: not a line of ours
-        }
-        found = r;
-    }
-    return found;
-}
-
 RunRecord ReadRun(const WorkerOutcome& o, int level) {
     using Kind = RunRecord::Kind;
     switch (o.end) {
@@ -81,15 +50,16 @@ RunRecord ReadRun(const WorkerOutcome& o, int level) {
                                          : fmt::format("exit code {}: {}", o.exitCode, line));
     }
     // The autoplay line may come on either stream (it is an information line of the log).
-    std::optional<AutoplayResult> result = FindAutoplayResult(o.out);
-    if (!result) result = FindAutoplayResult(o.err);
-    if (!result) return Failed(Kind::Crashed, "exit code 0 without an autoplay result line");
-    if (result->level != level)
+    std::vector<game::bot::LevelEnd> ends = game::bot::ReadLevelEnds(o.out);
+    if (ends.empty()) ends = game::bot::ReadLevelEnds(o.err);
+    if (ends.empty()) return Failed(Kind::Crashed, "exit code 0 without an autoplay result line");
+    const game::bot::LevelEnd& last = ends.back();
+    if (last.level != level)
         return Failed(Kind::Crashed,
-                      fmt::format("played level {} instead of {}", result->level, level));
+                      fmt::format("played level {} instead of {}", last.level, level));
     RunRecord r;
     r.kind = Kind::Finished;
-    r.result = *result;
+    r.result = last;
     return r;
 }
 

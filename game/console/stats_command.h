@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -18,6 +19,17 @@ struct RunStats {
 
 RunStats CurrentRunStats();
 std::string FormatRunStats(const RunStats& stats);
+
+// One line of stats.every: the level ends counted so far and the stats then. The soak report
+// reads these lines back from the game's log.
+struct StatsSample {
+    int64_t levels = 0;
+    RunStats stats;
+};
+std::string FormatStatsSample(const StatsSample& sample);
+// The sample in `line` (a log prefix before it is skipped); none when the line is not one.
+std::optional<StatsSample> ParseStatsSample(const std::string& line);
+
 void RegisterStatsCommands();
 
 } // namespace game

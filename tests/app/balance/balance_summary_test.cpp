@@ -20,28 +20,6 @@ WorkerOutcome Exited(int code, std::string out, std::string err = "") {
     return o;
 }
 
-TEST(AutoplayResult, ReadsTheLastLineEvenAfterALogPrefix) {
-    auto r = FindAutoplayResult(
-        "[info] loading\n[info] autoplay: level 3 Level3 lost, fight 12 s, merges 0, equips 0, "
-        "hero 0/150, coins 5\n[info] autoplay: level 3 Level3 won, fight 31.2 s, merges 4, "
-        "equips 2, hero 80/150, coins 65\n[info] bye\n");
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->level, 3);
-    EXPECT_EQ(r->scene, "Level3");
-    EXPECT_TRUE(r->won);
-    EXPECT_DOUBLE_EQ(r->fightSeconds, 31.2);
-    EXPECT_EQ(r->merges, 4);
-    EXPECT_EQ(r->equips, 2);
-    EXPECT_EQ(r->heroHealth, 80);
-    EXPECT_EQ(r->heroMaxHealth, 150);
-    EXPECT_EQ(r->coins, 65);
-    EXPECT_FALSE(FindAutoplayResult("autoplay: level 3 Level3 drawn, fight 1 s, merges 0, "
-                                    "equips 0, hero 1/1, coins 0"));
-    EXPECT_FALSE(FindAutoplayResult("autoplay: level 99999999999 L won, fight 1 s, merges 0, "
-                                    "equips 0, hero 1/1, coins 0"))
-        << "a number beyond its type is no result";
-}
-
 struct OutcomeCase {
     const char* name;
     WorkerOutcome outcome;
@@ -73,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"OnStandardOutput", Exited(0, LINE2), RunRecord::Kind::Finished, ""},
         OutcomeCase{"OnStandardError", Exited(0, "", "[info] " + LINE2), RunRecord::Kind::Finished,
                     ""},
+        OutcomeCase{"TheLastLineCounts",
+                    Exited(0, "autoplay: level 1 Level1 won, fight 9.5 s, merges 1, equips 1, "
+                              "hero 7/10, coins 3\n" +
+                                  LINE2),
+                    RunRecord::Kind::Finished, ""},
         OutcomeCase{"Abort", Ended(WorkerOutcome::End::Signaled, SIGABRT), RunRecord::Kind::Crashed,
                     "killed by signal 6 (SIGABRT)"},
         OutcomeCase{"TimeLimit", Ended(WorkerOutcome::End::TimedOut, SIGKILL),

@@ -1,11 +1,14 @@
 // The game's console commands on the real configuration assets and currencies, and on
 // damageables made in code: each command's effect and log lines, and bad arguments that fail
 // with a message naming what was not found and change nothing.
+#include "game/base/level_loop_events.h"
 #include "game/base/object_config.h"
 #include "game/console/config_members.h"
 #include "game/console/console_config.h"
 #include "game/console/game_console.h"
+#include "game/console/stats_command.h"
 #include "game/damage/damageable.h"
+#include "game/events/event_manager.h"
 #include "game/flow/game_config.h"
 #include "game/meta/currency.h"
 
@@ -248,6 +251,49 @@ TEST_F(ConsoleCommandsTest, CommandsGoAwayWithTheConsole) {
     GameConsole::UnregisterCommands();
     EXPECT_FALSE(Run("cfg.printall"));
     EXPECT_FALSE(Run("meta.currency.printall"));
+}
+
+// ---- stats
+
+TEST_F(ConsoleCommandsTest, StatsEverySamplesEveryNthLevelEndUntilStopped) {
+    RegisterStatsCommands();
+    std::vector<StatsSample> samples;
+    auto levelEnd = [&](MainEnumEvent event) {
+        log.Clear();
+        EventManager::Invoke(event);
+        for (const auto& l : log.Lines())
+            if (auto sample = ParseStatsSample(l.text)) samples.push_back(*sample);
+    };
+    ASSERT_TRUE(Run("stats.every 2"));
+    for (MainEnumEvent e : {MainEnumEvent::Win, MainEnumEvent::Fail, MainEnumEvent::Win,
+                            MainEnumEvent::Win, MainEnumEvent::Fail})
+        levelEnd(e);
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_EQ(samples[0].levels, 2);
+    EXPECT_EQ(samples[1].levels, 4);
+    EXPECT_EQ(samples[1].stats.objects, world.ObjectCount());
+    EXPECT_GT(samples[1].stats.rssKiB, 0u);
+
+    ASSERT_TRUE(Run("stats.every 0"));
+    levelEnd(MainEnumEvent::Win);
+    levelEnd(MainEnumEvent::Win);
+    EXPECT_EQ(samples.size(), 2u) << "stopped";
+    EXPECT_FALSE(Run("stats.every -1"));
+    EXPECT_TRUE(Logged("LEVELS must be 0 or more"));
+}
+
+TEST(StatsSample, ReadsBackWhatIsWritten) {
+    const StatsSample sample{1000, {30292, 542, 5, 2}};
+    auto read = ParseStatsSample("[info] " + FormatStatsSample(sample));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->levels, 1000);
+    EXPECT_EQ(read->stats.rssKiB, 30292u);
+    EXPECT_EQ(read->stats.objects, 542u);
+    EXPECT_EQ(read->stats.tasks, 5u);
+    EXPECT_EQ(read->stats.tweens, 2u);
+    EXPECT_FALSE(ParseStatsSample(FormatRunStats(sample.stats))) << "no level count: no sample";
+    EXPECT_FALSE(ParseStatsSample("stats: levels 99999999999999999999, rss 1 KiB, objects 1, "
+                                  "tasks 1, tweens 1"));
 }
 
 // ---- when the console is created
