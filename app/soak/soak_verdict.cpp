@@ -13,7 +13,7 @@ struct Allowance {
 
 Allowance AllowanceOf(Rule rule, size_t metric) {
     const bool memory = metric == 0;
-    if (rule == Rule::Flat) return memory ? Allowance{0.02, 0} : Allowance{0.10, 3};
+    if (rule == Rule::Flat) return memory ? Allowance{0.02, 0} : Allowance{0.15, 3};
     return memory ? Allowance{0.10, 0} : Allowance{0.25, 5};
 }
 
@@ -72,7 +72,7 @@ std::string RuleText(Rule rule) {
     switch (rule) {
     case Rule::Flat:
         return "after a quarter of warm-up, the last quarter's mean may exceed the second "
-               "quarter's by 2 % of memory, or 10 % plus 3 of a count";
+               "quarter's by 2 % of memory, or 15 % plus 3 of a count";
     case Rule::Bounded:
         return "after a quarter of warm-up, no sample may exceed the warm-up's highest by more "
                "than 10 % of memory, or 25 % plus 5 of a count";

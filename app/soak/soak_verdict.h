@@ -1,7 +1,8 @@
 // Whether a long run's samples (stats.every) stay flat. The first quarter of the samples is
 // warm-up (caches, pools and the allocator settle there) and never judged.
 //   Flat:    the mean of the last quarter may exceed the mean of the second quarter by at most
-//            2 % of memory, or 10 % plus 3 of a count (counts swing with the level being played).
+//            2 % of memory, or 15 % plus 3 of a count (counts swing with the level being played:
+//            the mean of five samples moves by about 5 % from one quarter to the next).
 //   Bounded: the short form for CI, whose run is too short for quarters' means: no sample after
 //            the warm-up may exceed the warm-up's highest by more than 10 % of memory, or 25 %
 //            plus 5 of a count.

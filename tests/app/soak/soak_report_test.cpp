@@ -95,7 +95,7 @@ TEST(SoakRule, FlatComparesTheSecondQuarterWithTheLast) {
     EXPECT_EQ(v.windows.afterFirst, 6u);
     EXPECT_EQ(v.windows.afterEnd, 8u);
     EXPECT_DOUBLE_EQ(v.metrics[1].before, 480); // objects 560 and 400
-    EXPECT_DOUBLE_EQ(v.metrics[1].limit, 480 * 1.1 + 3);
+    EXPECT_DOUBLE_EQ(v.metrics[1].limit, 480 * 1.15 + 3);
 }
 
 TEST(SoakLog, ReadsLevelEndsAndSamplesAmongOtherLines) {
