@@ -129,8 +129,10 @@ def daily_popup():
         cells.append(node("Day%d" % (day + 1), [
             rect([180, 250], [x, y]), image("button.png", CARD, sliced=48, raycast=False),
             {"$type": "DailyRewardView", "_dayText": {"ref": path + "/DayText"},
-             "_earnedToggle": {"ref": path + "/Earned"}, "_rewardPresentor": {"ref": path + "/Reward"}},
+             "_earnedToggle": {"ref": path + "/Earned"}, "_todayToggle": {"ref": path + "/Today"},
+             "_rewardPresentor": {"ref": path + "/Reward"}},
         ], [
+            node("Today", [rect([196, 266]), image("button.png", GOLD, sliced=48, raycast=False)], active=False),
             label("DayText", "day %d" % (day + 1), 36, [0, 85], 170, GREY, True),
             node("Reward", [rect([170, 120], [0, -10]),
                             {"$type": "RewardPresentor", "_countText": {"ref": path + "/Reward/Count"}}], [

@@ -25,6 +25,7 @@ void DailyRewardView::Reflect(engine::reflect::TypeBuilder<DailyRewardView>& t) 
         .Field("_dayTextFormat", &DailyRewardView::_dayTextFormat)
         .Field("_header", &DailyRewardView::_header)
         .Field("_earnedToggle", &DailyRewardView::_earnedToggle)
+        .Field("_todayToggle", &DailyRewardView::_todayToggle)
         .Field("_rewardPresentor", &DailyRewardView::_rewardPresentor);
 }
 
@@ -117,6 +118,10 @@ void DailyRewardView::UpdateView(const IReward* reward, int32_t dayIndex, bool i
     if (auto* toggle = _earnedToggle.Get()) toggle->SetActive(isEarned);
     if (auto* presentor = _rewardPresentor.Get()) presentor->UpdateView(reward);
     _isEarned = isEarned;
+}
+
+void DailyRewardView::SetToday(bool today) {
+    if (auto* toggle = _todayToggle.Get()) toggle->SetActive(today);
 }
 
 } // namespace game

@@ -70,12 +70,16 @@ class DailyRewardView final : public engine::Behaviour {
     MA_TYPE(DailyRewardView)
     void UpdateView(const IReward* reward, int32_t dayIndex, bool isEarned);
     bool IsEarned() const { return _isEarned; }
+    // Marks the day whose reward can be collected now.
+    void SetToday(bool today);
 
 private:
     engine::Ref<engine::ui::Text> _dayText;
     std::string _dayTextFormat = "day {0}";
     engine::Ref<engine::ui::Text> _header;
     engine::Ref<engine::GameObject> _earnedToggle;
+    // Optional: shown on the day that can be collected now.
+    engine::Ref<engine::GameObject> _todayToggle;
     // Optional: shows the day's reward.
     engine::Ref<RewardPresentor> _rewardPresentor;
     bool _isEarned = false;

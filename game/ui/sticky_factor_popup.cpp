@@ -52,9 +52,12 @@ void StickyFactorPopup::UpdateViews() {
     StickyFactorConfig* config = StickyFactorConfig::InstanceOrNull();
     ShopItem* item = config ? config->Rewards.Get() : nullptr;
     size_t days = item ? item->Products.size() : 0;
+    bool canEarn = CanEarn();
     for (size_t day = 0; day < days && day < _dailyRewardViews.size(); ++day)
-        if (DailyRewardView* view = _dailyRewardViews[day].Get())
+        if (DailyRewardView* view = _dailyRewardViews[day].Get()) {
             view->UpdateView(item->Products[day].Reward(), int32_t(day), int32_t(day) < collected);
+            view->SetToday(canEarn && int32_t(day) == collected);
+        }
     UpdateButton();
 }
 

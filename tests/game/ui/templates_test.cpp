@@ -7,6 +7,7 @@
 #include "game/meta/daily_reward.h"
 #include "game/ui/pause_popup.h"
 #include "game/ui/popups_config.h"
+#include "game/ui/sticky_factor_popup.h"
 
 #include "engine/core/time.h"
 #include "engine/platform/screen.h"
@@ -55,6 +56,30 @@ TEST_F(TemplatesTest, EveryPopupOpensWithEveryButtonReachable) {
         Settle();
         engine::Time::SetTimeScale(1);
     }
+}
+
+// The daily reward marks the day that can be taken now, and no day once it is taken.
+TEST_F(TemplatesTest, TheDailyRewardMarksTodaysDayUntilItIsCollected) {
+    DailyReward::SetCanEarn(true);
+    screen->OpenPopup<Popup>("StickyFactorPopup", {}, {}, true);
+    Settle();
+    auto todayShown = [this] {
+        std::vector<int> days;
+        for (int day = 1; day <= 7; ++day) {
+            std::string path = "Screen/Popups/StickyFactorPopup/Root/Panel/Days/Day" +
+                               std::to_string(day) + "/Today";
+            engine::GameObject* today = world.FindObject(path);
+            EXPECT_TRUE(today) << path;
+            if (today && today->ActiveInHierarchy()) days.push_back(day);
+        }
+        return days;
+    };
+    EXPECT_EQ(todayShown(), std::vector<int>{1});
+    auto* popup = dynamic_cast<StickyFactorPopup*>(screen->CurrentPopupsP().back().Get());
+    ASSERT_TRUE(popup);
+    popup->CollectButton();
+    Settle();
+    EXPECT_EQ(todayShown(), std::vector<int>{});
 }
 
 TEST_F(TemplatesTest, ThePauseButtonStopsTheGameUntilResumeOrRestart) {
