@@ -37,11 +37,24 @@ struct PlainCounter : Plain {
     int value = 0;
     void Update() override { ++value; }
 };
+// Never made: with a second overrider in sight the compiler cannot turn the calls into the one
+// body it knows (with PlainCounter alone it did, and the "virtual" loop was a loop of increments).
+struct OtherCounter : Plain {
+    int value = 0;
+    void Update() override { value += 2; }
+};
+
+std::unique_ptr<Plain> MakePlain() {
+    bool other = false;
+    benchmark::DoNotOptimize(other);
+    if (other) return std::make_unique<OtherCounter>();
+    return std::make_unique<PlainCounter>();
+}
 
 // The floor: 10,000 virtual calls through a vector of pointers.
 void BM_PlainVirtualLoop10k(benchmark::State& state) {
     std::vector<std::unique_ptr<Plain>> items;
-    for (int i = 0; i < COUNT; ++i) items.push_back(std::make_unique<PlainCounter>());
+    for (int i = 0; i < COUNT; ++i) items.push_back(MakePlain());
     for (auto _ : state) {
         for (auto& p : items) p->Update();
         benchmark::ClobberMemory();
@@ -57,7 +70,7 @@ void BM_PlainVirtualLoop10kScattered(benchmark::State& state) {
     for (int i = 0; i < COUNT; ++i) {
         neighbours.push_back(std::make_unique<char[]>(sizeof(GameObject)));
         neighbours.push_back(std::make_unique<char[]>(sizeof(Transform)));
-        items.push_back(std::make_unique<PlainCounter>());
+        items.push_back(MakePlain());
     }
     for (auto _ : state) {
         for (auto& p : items) p->Update();

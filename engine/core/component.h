@@ -1,10 +1,12 @@
 // Component: the base of everything attached to a GameObject. Behaviour: a component with an
 // enabled flag and the lifecycle, physics and pointer callbacks the frame loop calls.
 #pragma once
+#include "engine/core/component_storage.h"
 #include "engine/core/object.h"
 
 #include <array>
 #include <cstdint>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -38,6 +40,19 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
+    // Components live side by side in engine/core/component_storage.h (the frame loop walks
+    // them); over-aligned ones come from the heap.
+    static void* operator new(size_t size) { return component_storage::Allocate(size); }
+    static void operator delete(void* component, size_t size) noexcept {
+        component_storage::Free(component, size);
+    }
+    static void* operator new(size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* component, std::align_val_t align) noexcept {
+        ::operator delete(component, align);
+    }
+
 protected:
     Component() = default;
     explicit Component(bool isBehaviour) : _isBehaviour(isBehaviour) {}
@@ -45,8 +60,10 @@ protected:
 private:
     friend class GameObject;
     friend class World;
-    bool _isBehaviour = false;
+    // The flags last, so that a behaviour's own (packed after them) share their padding: the
+    // smaller a behaviour, the more of them the frame loop reads per cache line.
     GameObject* _gameObject = nullptr;
+    bool _isBehaviour = false;
     bool _awoken = false;
     bool _destroyed = false; // OnDestroy has run
 };
@@ -106,8 +123,8 @@ private:
     bool _startQueued = false;
     bool _inActiveList = false;
     uint8_t _callbacks = ALL_CALLBACKS;
-    std::array<size_t, 3>
-        _listIndex{}; // where it sits in the world's Update, FixedUpdate, LateUpdate lists
+    // Where it sits in the world's Update, FixedUpdate, LateUpdate lists.
+    std::array<uint32_t, 3> _listIndex{};
 };
 
 inline Behaviour* Component::AsBehaviour() {

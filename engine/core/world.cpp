@@ -19,6 +19,11 @@ void Guarded(const char* what, const Object* owner, F&& call) {
 const Object* OwnerOf(const Component* c) { return c->GetGameObject(); }
 
 // The callback each of the world's lists is for, by ListIndex.
+// The object of a listed behaviour whose callback threw; it may have destroyed itself first.
+std::string ListedOwnerName(const Behaviour* b) {
+    return b ? b->GetGameObject()->Name() : std::string("a destroyed object");
+}
+
 constexpr uint8_t LIST_FLAGS[] = {Behaviour::UPDATE, Behaviour::FIXED_UPDATE,
                                   Behaviour::LATE_UPDATE};
 } // namespace
@@ -76,7 +81,7 @@ void World::Tick(double unscaledDt) {
     clock.Lap(FramePhases::Input);
     RunStarts();
 
-    RunCallbacks(UPDATE_LIST, "Update", &Behaviour::Update);
+    RunCallbacks<&Behaviour::Update>(UPDATE_LIST, "Update");
     clock.Lap(FramePhases::Update);
     _tasks->ResumeAll();
     RunTimers();
@@ -85,7 +90,7 @@ void World::Tick(double unscaledDt) {
     clock.Lap(FramePhases::Tweens);
     RunHooks(Phase::Animation);
     clock.Lap(FramePhases::Animation);
-    RunCallbacks(LATE_LIST, "LateUpdate", &Behaviour::LateUpdate);
+    RunCallbacks<&Behaviour::LateUpdate>(LATE_LIST, "LateUpdate");
     clock.Lap(FramePhases::LateUpdate);
     RunHooks(Phase::Render);
     clock.Lap(FramePhases::Render);
@@ -95,13 +100,36 @@ void World::Tick(double unscaledDt) {
     clock.Lap(FramePhases::Destroys);
 }
 
-void World::RunCallbacks(ListIndex list, const char* what, void (Behaviour::*callback)()) {
+// The callback of every listed, started behaviour in list order. The loop sits inside one try
+// block (entered again after a throw, at the next behaviour) instead of guarding each call, and
+// it fetches the objects a few places ahead: the behaviours are scattered over the heap, and
+// waiting for each in turn was most of the frame.
+template <void (Behaviour::*callback)()>
+void World::RunCallbacks(ListIndex list, const char* what) {
+    constexpr size_t AHEAD = 8;
     auto& items = _lists[list].items;
-    size_t count = items.size(); // behaviours enabled during the loop wait for the next frame
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = items[i];
-        if (b && b->_started && b->_enabled)
-            Guarded(what, OwnerOf(b), [b, callback] { (b->*callback)(); });
+    const size_t count = items.size(); // behaviours enabled during the loop wait for the next frame
+    size_t i = 0;
+    while (i < count) {
+        try {
+            for (; i < count; ++i) {
+                // Enabling during the loop may grow (move) the list: read it through `items`.
+                if (i + AHEAD < count) {
+                    const char* ahead = reinterpret_cast<const char*>(items[i + AHEAD]);
+                    __builtin_prefetch(ahead);
+                    // XX__builtin_prefetch(ahead + sizeof(Behaviour) - 1);
+                }
+                Behaviour* b = items[i];
+                if (b && b->_started && b->_enabled) (b->*callback)();
+            }
+        } catch (const std::exception& e) {
+            Log::ErrorOnce("{} of '{}' failed: {}", what, ListedOwnerName(items[i]), e.what());
+            ++i;
+        } catch (...) {
+            Log::ErrorOnce("{} of '{}' failed with an unknown exception", what,
+                           ListedOwnerName(items[i]));
+            ++i;
+        }
     }
 }
 
@@ -110,7 +138,7 @@ void World::CompactLists() {
         CallbackList& list = _lists[l];
         if (!list.holes) continue;
         std::erase(list.items, nullptr);
-        for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->_listIndex[l] = i;
+        for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->_listIndex[l] = uint32_t(i);
         list.holes = false;
     }
 }
@@ -124,7 +152,7 @@ void World::FixedSteps() {
         _fixedAccumulator -= step;
         _time.fixedTime += step;
         _time.inFixedStep = true;
-        RunCallbacks(FIXED_LIST, "FixedUpdate", &Behaviour::FixedUpdate);
+        RunCallbacks<&Behaviour::FixedUpdate>(FIXED_LIST, "FixedUpdate");
         RunHooks(Phase::Physics);
         _time.inFixedStep = false;
     }
@@ -336,7 +364,7 @@ void World::Activate(Behaviour& b) {
         b._inActiveList = true;
         for (size_t l = 0; l < _lists.size(); ++l) {
             if (!(b._callbacks & LIST_FLAGS[l])) continue;
-            b._listIndex[l] = _lists[l].items.size();
+            b._listIndex[l] = uint32_t(_lists[l].items.size());
             _lists[l].items.push_back(&b);
         }
     }

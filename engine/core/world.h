@@ -193,7 +193,8 @@ private:
         bool holes = false;
     };
     enum ListIndex { UPDATE_LIST, FIXED_LIST, LATE_LIST };
-    void RunCallbacks(ListIndex list, const char* what, void (Behaviour::*callback)());
+    template <void (Behaviour::*callback)()>
+    void RunCallbacks(ListIndex list, const char* what);
     void CompactLists();
     std::array<CallbackList, 3> _lists;
     std::vector<Ref<Behaviour>> _startQueue;

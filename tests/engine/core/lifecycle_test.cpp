@@ -222,16 +222,87 @@ TEST_F(LifecycleTest, HooksAddedOrRemovedByAHookLeaveThatFramesOthersAlone) {
     EXPECT_EQ(calls, (std::vector<std::string>{"input", "render"}));
 }
 
-TEST_F(LifecycleTest, AThrowingCallbackIsReportedAndTheFrameGoesOn) {
-    struct Thrower : Behaviour {
-        void Update() override { throw std::runtime_error("broken content"); }
+// A behaviour that throws from one frame callback, every time it is called.
+struct Thrower : Behaviour {
+    explicit Thrower(uint8_t callback) : which(callback) {}
+    void Update() override { ThrowIf(UPDATE); }
+    void FixedUpdate() override { ThrowIf(FIXED_UPDATE); }
+    void LateUpdate() override { ThrowIf(LATE_UPDATE); }
+    void ThrowIf(uint8_t callback) {
+        if (which == callback) throw std::runtime_error("broken content");
+    }
+    uint8_t which;
+};
+
+struct ThrowingCallback {
+    uint8_t which;
+    const char* report;
+};
+
+class ThrowingCallbackTest : public LifecycleTest,
+                             public ::testing::WithParamInterface<ThrowingCallback> {};
+
+// The behaviours listed before and after the faulty one still get the callback, that frame and
+// the next.
+TEST_P(ThrowingCallbackTest, IsReportedAndTheOthersStillRun) {
+    LogCapture log;
+    Probe* before = world.CreateObject("before")->AddComponent<Probe>();
+    world.CreateObject("bad")->AddComponent<Thrower>(GetParam().which);
+    Probe* after = world.CreateObject("after")->AddComponent<Probe>();
+    world.RunSeconds(0.1);
+    const TimeState& time = world.GetTime();
+    auto frames = int(time.frameCount);
+    auto steps = int(time.fixedTime / time.fixedDeltaTime + 0.5);
+    ASSERT_GT(steps, 1);
+    int expected[] = {0, frames, steps, 0, frames};
+    int afterCalls[] = {0, after->updates, after->fixedUpdates, 0, after->lateUpdates};
+    int beforeCalls[] = {0, before->updates, before->fixedUpdates, 0, before->lateUpdates};
+    EXPECT_EQ(afterCalls[GetParam().which], expected[GetParam().which]);
+    EXPECT_EQ(beforeCalls[GetParam().which], expected[GetParam().which]);
+    EXPECT_TRUE(log.Contains(GetParam().report));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Callbacks, ThrowingCallbackTest,
+    ::testing::Values(
+        ThrowingCallback{Behaviour::UPDATE, "Update of 'bad' failed: broken content"},
+        ThrowingCallback{Behaviour::FIXED_UPDATE, "FixedUpdate of 'bad' failed: broken content"},
+        ThrowingCallback{Behaviour::LATE_UPDATE, "LateUpdate of 'bad' failed: broken content"}));
+
+TEST_F(LifecycleTest, ABehaviourThatDestroysItselfAndThenThrowsIsReported) {
+    struct DestroyAndThrow : Behaviour {
+        void Update() override {
+            GetGameObject()->GetWorld().DestroyImmediate(GetGameObject());
+            throw std::runtime_error("gone");
+        }
     };
     LogCapture log;
-    world.CreateObject("bad")->AddComponent<Thrower>();
+    world.CreateObject("bad")->AddComponent<DestroyAndThrow>();
     Probe* p = world.CreateObject("good")->AddComponent<Probe>();
     world.RunFrames(2);
     EXPECT_EQ(p->updates, 2);
-    EXPECT_TRUE(log.Contains("Update of 'bad' failed: broken content"));
+    EXPECT_TRUE(log.Contains("Update of 'a destroyed object' failed: gone"));
+}
+
+// Behaviours made during Update grow (and move) the list being walked; they start next frame.
+TEST_F(LifecycleTest, BehavioursMadeDuringUpdateWaitForTheNextFrame) {
+    struct Spawner : Behaviour {
+        void Update() override {
+            if (made.empty())
+                for (int i = 0; i < 1000; ++i)
+                    made.push_back(
+                        GetGameObject()->GetWorld().CreateObject("made")->AddComponent<Probe>());
+        }
+        std::vector<Probe*> made;
+    };
+    Spawner* s = world.CreateObject("spawner")->AddComponent<Spawner>();
+    Probe* after = world.CreateObject("after")->AddComponent<Probe>();
+    world.Frame();
+    EXPECT_EQ(after->updates, 1);
+    ASSERT_EQ(s->made.size(), 1000u);
+    EXPECT_EQ(s->made.front()->updates, 0);
+    world.Frame();
+    for (Probe* p : s->made) EXPECT_EQ(p->updates, 1);
 }
 
 } // namespace
