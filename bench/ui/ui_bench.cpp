@@ -5,7 +5,9 @@
 //   operator new; 0 once warm);
 // - offscreen (SDL's offscreen driver, Mesa llvmpipe without a GPU): the UI test scene (a lit
 //   cube, a bar filled to half and a line of Cyrillic text, 540x960), the whole frame with the
-//   GPU work finished, and the same screen with its canvas drawn through the renderer.
+//   GPU work finished, and the same screen with its canvas drawn through the renderer;
+// - offscreen, the fight's interface: 30 health bars and 30 damage numbers changing every frame
+//   and a counting coin display, with the heap allocations per frame (0 once warm).
 //   cmake --build <build> --target ui_bench && <build>/bench/ui/ui_bench
 #include "bench/common/allocation_counter.h"
 #include "engine/core/game_object.h"
@@ -27,6 +29,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -153,6 +157,84 @@ void BM_TestSceneOffscreen(benchmark::State& state) {
     state.counters["draw_calls"] = Renderer::Of(world).LastStats().drawCalls;
 }
 BENCHMARK(BM_TestSceneOffscreen)->Unit(benchmark::kMillisecond);
+
+// What a fight shows on screen: over each of 30 units a health bar and a damage number, both
+// changing every frame, and a coin display counting up.
+struct FightHud : Behaviour {
+    std::vector<ui::Image*> bars;
+    std::vector<Text*> damage;
+    Text* coins = nullptr;
+    int frame = 0;
+    void Update() override {
+        ++frame;
+        for (size_t i = 0; i < bars.size(); ++i) {
+            bars[i]->SetFillAmount(float((frame + int(i) * 7) % 100) / 100.f);
+            damage[i]->SetText(std::to_string((frame * 13 + int(i) * 31) % 250)); // short: no heap
+        }
+        coins->SetText(std::to_string(1250 + frame));
+    }
+};
+
+void BuildFightHud(World& world, int units) {
+    GameObject* cam = world.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({0, 9, -9});
+    cam->transform().LookAt({0, 0, 3});
+    cam->AddComponent<Camera>();
+    auto* hud = world.CreateObject("Hud")->AddComponent<FightHud>();
+    for (int i = 0; i < units; ++i) {
+        GameObject* unit = world.CreateObject("Unit");
+        unit->transform().SetPosition({float(i % 6) * 2 - 5, 0, float(i / 6) * 2});
+        GameObject* over = world.CreateObject("Over", &unit->transform());
+        over->transform().SetLocalPosition({0, 2, 0});
+        over->transform().SetLocalScale(Vec3(0.01f));
+        over->AddComponent<RectTransform>()->SetSizeDelta({200, 100});
+        auto* canvas = over->AddComponent<Canvas>();
+        canvas->SetRenderMode(Canvas::RenderMode::WorldSpace);
+        canvas->SetFaceCamera(true);
+        GameObject* back = Element(world, over, "Bar", {0.5f, 0}, {200, 30}, {0, 15});
+        back->AddComponent<ui::Image>()->SetColor({0.2f, 0.2f, 0.2f, 1});
+        GameObject* fill = world.CreateObject("Fill", &back->transform());
+        fill->AddComponent<RectTransform>()->SetAnchors(Vec2(0), Vec2(1));
+        auto* image = fill->AddComponent<ui::Image>();
+        image->SetType(ui::Image::Type::Filled);
+        image->SetColor({0.9f, 0.1f, 0.1f, 1});
+        hud->bars.push_back(image);
+        auto* number =
+            Element(world, over, "Damage", {0.5f, 1}, {200, 60}, {0, -30})->AddComponent<Text>();
+        number->SetFontSize(48);
+        number->SetAlignment(TextAnchor::MiddleCenter);
+        hud->damage.push_back(number);
+    }
+    GameObject* screen = world.CreateObject("Screen");
+    screen->AddComponent<RectTransform>();
+    screen->AddComponent<Canvas>();
+    hud->coins =
+        Element(world, screen, "Coins", {1, 1}, {300, 80}, {-170, -60})->AddComponent<Text>();
+    hud->coins->SetFontStyle(Text::FontStyle::Bold);
+}
+
+// The fight's user interface drawn offscreen (GPU work finished inside each frame); heap
+// allocations per frame must be 0: every text resolves its font once, lays out into kept storage,
+// and the canvases' draw lists are reused.
+void BM_UiFightOffscreen(benchmark::State& state) {
+    if (!StartOffscreen(state)) return;
+    World world;
+    BuildFightHud(world, 30);
+    world.RunFrames(30); // warm: every text has reached its longest, every list its size
+    gl::glFinish();
+    uint64_t before = bench::AllocationCount().load();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        world.Frame();
+        gl::glFinish();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        double(bench::AllocationCount().load() - before) / double(std::max<int64_t>(frames, 1));
+    state.counters["draw_calls"] = Renderer::Of(world).LastStats().drawCalls;
+}
+BENCHMARK(BM_UiFightOffscreen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/scheduler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace engine {
@@ -42,9 +43,25 @@ World::~World() {
     _tasks->Clear();
     while (!_scenes.empty()) DestroyScene(_scenes.back().get());
     // Services go last, newest first, so that components could still reach them above.
-    for (auto it = _serviceOrder.rbegin(); it != _serviceOrder.rend(); ++it) _services.erase(*it);
+    while (!_services.empty()) {
+        std::unique_ptr<Service> last = std::move(_services.back());
+        _services.pop_back();
+        std::replace(_serviceBySlot.begin(), _serviceBySlot.end(), last.get(),
+                     static_cast<Service*>(nullptr));
+    }
     if (g_current == this) g_current = nullptr;
     Log::WriteRepeats();
+}
+
+size_t World::NewServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void World::AddService(size_t slot, std::unique_ptr<Service> service) {
+    if (slot >= _serviceBySlot.size()) _serviceBySlot.resize(slot + 1, nullptr);
+    _serviceBySlot[slot] = service.get();
+    _services.push_back(std::move(service));
 }
 
 World& World::Current() {

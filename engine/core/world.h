@@ -12,10 +12,8 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -72,18 +70,16 @@ public:
 
     template <class T>
     T& GetService() {
-        auto it = _services.find(typeid(T));
-        if (it != _services.end()) return static_cast<T&>(*it->second);
+        if (T* found = FindService<T>()) return *found;
         auto service = std::make_unique<T>(*this);
         T& ref = *service;
-        _services.emplace(typeid(T), std::move(service));
-        _serviceOrder.push_back(typeid(T));
+        AddService(ServiceSlot<T>(), std::move(service));
         return ref;
     }
     template <class T>
     T* FindService() {
-        auto it = _services.find(typeid(T));
-        return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
+        size_t slot = ServiceSlot<T>();
+        return slot < _serviceBySlot.size() ? static_cast<T*>(_serviceBySlot[slot]) : nullptr;
     }
 
     // ---- objects ----
@@ -207,8 +203,17 @@ private:
     std::vector<Timer> _timers;
     uint64_t _nextTimer = 1;
     std::unique_ptr<TaskScheduler> _tasks;
-    std::map<std::type_index, std::unique_ptr<Service>> _services;
-    std::vector<std::type_index> _serviceOrder;
+    // Services are found by a number per type (no map, no type name compares: they are looked
+    // up many times a frame) and destroyed newest first.
+    static size_t NewServiceSlot();
+    template <class T>
+    static size_t ServiceSlot() {
+        static const size_t slot = NewServiceSlot();
+        return slot;
+    }
+    void AddService(size_t slot, std::unique_ptr<Service> service);
+    std::vector<Service*> _serviceBySlot;
+    std::vector<std::unique_ptr<Service>> _services; // in the order they were made
     bool _tearingDown = false;
 };
 

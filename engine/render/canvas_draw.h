@@ -40,6 +40,29 @@ struct CanvasDrawList {
     bool overlay = false;
     int sortOrder = 0; // screen canvases: lower first; batches inside a list in order
     std::vector<DrawBatch2D> batches;
+
+    // A new last batch, its vertex storage taken from one of a cleared frame when there is one.
+    DrawBatch2D& AddBatch(const Texture* texture) {
+        DrawBatch2D& batch = batches.emplace_back();
+        batch.texture = texture;
+        if (!spareVertices.empty()) {
+            batch.vertices = std::move(spareVertices.back());
+            spareVertices.pop_back();
+        }
+        return batch;
+    }
+    // Empty, with the storage of its batches kept for the next frame's.
+    void Clear() {
+        for (DrawBatch2D& batch : batches) {
+            batch.vertices.clear();
+            spareVertices.push_back(std::move(batch.vertices));
+        }
+        batches.clear();
+        worldSpace = faceCamera = overlay = false;
+        worldMatrix = Mat4{1};
+        sortOrder = 0;
+    }
+    std::vector<std::vector<Vertex2D>> spareVertices;
 };
 
 } // namespace engine

@@ -62,7 +62,7 @@ void RenderFrame::Clear() {
     meshCount = 0;
 }
 
-void FrameBuilder::Build(const Renderer& renderer, const std::vector<CanvasDrawList>& canvases,
+void FrameBuilder::Build(const Renderer& renderer, std::span<const CanvasDrawList> canvases,
                          Vec2 screen, RenderFrame& out) {
     out.Clear();
     const Camera* camera = Camera::Main(renderer.GetWorld());
@@ -108,9 +108,11 @@ void FrameBuilder::AddMeshes(const Renderer& renderer, const Camera& camera, Ren
     const Light& shadows = light ? *light : DefaultLight();
     AddBlobs(renderer, shadows.ShadowPlaneHeight(), shadows.ShadowStrength(), out);
 
-    std::stable_sort(_blended.begin(), _blended.end(), [](const Keyed& a, const Keyed& b) {
+    // Ties keep the order of staging. (A sort, not stable_sort: that takes a buffer from the heap
+    // every frame.)
+    std::sort(_blended.begin(), _blended.end(), [](const Keyed& a, const Keyed& b) {
         if (a.front != b.front) return b.front;
-        return a.depth > b.depth;
+        return a.depth != b.depth ? a.depth > b.depth : a.instance < b.instance;
     });
     EmitGroups(_blended, true, out);
 }
@@ -222,7 +224,7 @@ void FrameBuilder::AddRibbon(const Trail& trail, Vec3 eye, std::vector<EffectVer
     }
 }
 
-void FrameBuilder::AddCanvases(const std::vector<CanvasDrawList>& canvases, const Camera* camera,
+void FrameBuilder::AddCanvases(std::span<const CanvasDrawList> canvases, const Camera* camera,
                                Vec2 screen, RenderFrame& out) {
     if (camera) {
         const Vec3 eye = camera->transform().Position();
@@ -242,11 +244,13 @@ void FrameBuilder::AddCanvases(const std::vector<CanvasDrawList>& canvases, cons
         auto distance = [&eye](const PlacedCanvas& c) {
             return glm::distance(Vec3(c.list->worldMatrix[3]), eye);
         };
+        // Ties in the order submitted: the lists lie in submission order.
         auto farFirst = [&](const PlacedCanvas& a, const PlacedCanvas& b) {
-            return distance(a) > distance(b);
+            float da = distance(a), db = distance(b);
+            return da != db ? da > db : a.list < b.list;
         };
-        std::stable_sort(out.worldCanvases.begin(), out.worldCanvases.end(), farFirst);
-        std::stable_sort(out.overlayCanvases.begin(), out.overlayCanvases.end(), farFirst);
+        std::sort(out.worldCanvases.begin(), out.worldCanvases.end(), farFirst);
+        std::sort(out.overlayCanvases.begin(), out.overlayCanvases.end(), farFirst);
     }
 
     float scale = Screen::CanvasScaleFor(screen);
@@ -255,9 +259,10 @@ void FrameBuilder::AddCanvases(const std::vector<CanvasDrawList>& canvases, cons
     for (const CanvasDrawList& list : canvases)
         if (!list.worldSpace) out.screenCanvases.push_back({&list, screenMatrix});
     auto byOrder = [](const PlacedCanvas& a, const PlacedCanvas& b) {
-        return a.list->sortOrder < b.list->sortOrder;
+        return a.list->sortOrder != b.list->sortOrder ? a.list->sortOrder < b.list->sortOrder
+                                                      : a.list < b.list;
     };
-    std::stable_sort(out.screenCanvases.begin(), out.screenCanvases.end(), byOrder);
+    std::sort(out.screenCanvases.begin(), out.screenCanvases.end(), byOrder);
 }
 
 } // namespace engine

@@ -3,6 +3,8 @@
 #pragma once
 #include "engine/render/render_frame.h"
 
+#include <span>
+
 namespace engine {
 
 class Camera;
@@ -12,7 +14,7 @@ class Trail;
 class FrameBuilder {
 public:
     // `screen` is the target size in pixels.
-    void Build(const Renderer& renderer, const std::vector<CanvasDrawList>& canvases, Vec2 screen,
+    void Build(const Renderer& renderer, std::span<const CanvasDrawList> canvases, Vec2 screen,
                RenderFrame& out);
 
 private:
@@ -27,7 +29,7 @@ private:
     void AddMeshes(const Renderer& renderer, const Camera& camera, RenderFrame& out);
     void AddBlobs(const Renderer& renderer, float planeHeight, float strength, RenderFrame& out);
     void AddEffects(const Renderer& renderer, const Camera& camera, RenderFrame& out);
-    void AddCanvases(const std::vector<CanvasDrawList>& canvases, const Camera* camera, Vec2 screen,
+    void AddCanvases(std::span<const CanvasDrawList> canvases, const Camera* camera, Vec2 screen,
                      RenderFrame& out);
     void EmitGroups(std::vector<Keyed>& items, bool blended, RenderFrame& out);
     void AddRibbon(const Trail& trail, Vec3 eye, std::vector<EffectVertex>& out);

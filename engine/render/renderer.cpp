@@ -28,7 +28,17 @@ bool Renderer::InFront(const Transform& t) const {
     return false;
 }
 
-void Renderer::SubmitCanvas(CanvasDrawList list) { _canvases.push_back(std::move(list)); }
+void Renderer::SubmitCanvas(CanvasDrawList list) {
+    NextCanvas() = std::move(list);
+    SubmitNextCanvas();
+}
+
+CanvasDrawList& Renderer::NextCanvas() {
+    if (_submitted == _canvases.size()) _canvases.emplace_back();
+    CanvasDrawList& list = _canvases[_submitted];
+    list.Clear();
+    return list;
+}
 
 GlRenderer* Renderer::Gl() {
     const Platform& platform = Platform::Instance();
@@ -49,13 +59,13 @@ void Renderer::DrawFrame() {
     if (GlRenderer* gl = Gl()) {
         const Platform& platform = Platform::Instance();
         Vec2Int size = platform.DrawableSize();
-        _builder.Build(*this, _canvases, Vec2(size.x, size.y), _frame);
+        _builder.Build(*this, SubmittedCanvases(), Vec2(size.x, size.y), _frame);
         gl->Draw(_frame, size, !platform.IsOffscreen(), _stats);
         _stats.meshes = _frame.meshCount;
         _frame.Clear(); // it points into this frame's canvases
         _drewFrame = true;
     }
-    _canvases.clear();
+    _submitted = 0;
 }
 
 Image Renderer::CaptureFrame() {

@@ -11,6 +11,7 @@
 #include "engine/render/render_frame.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,13 @@ public:
 
     // Adds a canvas to this frame; lists are dropped after the frame is drawn.
     void SubmitCanvas(CanvasDrawList list);
-    const std::vector<CanvasDrawList>& SubmittedCanvases() const { return _canvases; }
+    // A cleared list to fill and then submit with SubmitNextCanvas (or leave, to drop it): its
+    // storage is an earlier frame's, so canvases drawn every frame do not allocate.
+    CanvasDrawList& NextCanvas();
+    void SubmitNextCanvas() { ++_submitted; }
+    std::span<const CanvasDrawList> SubmittedCanvases() const {
+        return {_canvases.data(), _submitted};
+    }
 
     // Draws the current scene now (what the Render hook does).
     void DrawFrame();
@@ -86,7 +93,8 @@ private:
     bool _glFailed = false; // reported once; the renderer stays null
     FrameBuilder _builder;
     RenderFrame _frame;
-    std::vector<CanvasDrawList> _canvases;
+    std::vector<CanvasDrawList> _canvases; // the first _submitted are this frame's
+    size_t _submitted = 0;
     std::vector<Camera*> _cameras;
     std::vector<Light*> _lights;
     std::vector<MeshRenderer*> _meshes;

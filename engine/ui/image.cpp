@@ -4,6 +4,7 @@
 #include "engine/ui/mesh_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine::ui {
@@ -35,12 +36,12 @@ Vec2 UvOf(const Rect& r, Vec2 p) {
     return Vec2(t.x, 1.f - t.y);
 }
 
-std::vector<Vec2> Corners(const Rect& r) {
-    return {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
+void Corners(const Rect& r, std::vector<Vec2>& out) {
+    out.assign({r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}});
 }
 
 // A pie of the square [-1, 1]^2 from the origin direction, `fill` of a turn, mapped onto r.
-std::vector<Vec2> RadialPolygon(const Rect& r, int origin, bool clockwise, float fill) {
+void RadialPolygon(const Rect& r, int origin, bool clockwise, float fill, std::vector<Vec2>& out) {
     constexpr float TAU = 2.f * math::PI;
     static const float START[4] = {-math::PI / 2, 0.f, math::PI / 2,
                                    math::PI}; // bottom right top left
@@ -57,29 +58,42 @@ std::vector<Vec2> RadialPolygon(const Rect& r, int origin, bool clockwise, float
         return d * t;
     };
 
-    std::vector<std::pair<float, Vec2>> rim;
-    rim.push_back({0.f, edgePoint(start)});
+    // The start, the corners inside the sweep and the end: six points at most.
+    std::array<std::pair<float, Vec2>, 6> rim;
+    size_t count = 0;
+    rim[count++] = {0.f, edgePoint(start)};
     for (Vec2 corner : {Vec2(1, 1), Vec2(-1, 1), Vec2(-1, -1), Vec2(1, -1)}) {
         float offset = offsetOf(std::atan2(corner.y, corner.x));
-        if (offset > 0.f && offset < sweep) rim.push_back({offset, corner});
+        if (offset > 0.f && offset < sweep) rim[count++] = {offset, corner};
     }
-    rim.push_back({sweep, edgePoint(start + sign * sweep)});
-    std::sort(rim.begin(), rim.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    rim[count++] = {sweep, edgePoint(start + sign * sweep)};
+    for (size_t i = 1; i < count; ++i) // by offset; a handful of points
+        for (size_t j = i; j > 0 && rim[j - 1].first > rim[j].first; --j)
+            std::swap(rim[j - 1], rim[j]);
 
     Vec2 center = r.Center(), half = r.Size() * 0.5f;
-    std::vector<Vec2> out{center};
-    for (auto& [offset, p] : rim) out.push_back(center + p * half);
+    out.assign(1, center);
+    for (size_t i = 0; i < count; ++i) out.push_back(center + rim[i].second * half);
     if (clockwise) std::reverse(out.begin() + 1, out.end()); // keep the fan counter-clockwise
-    return out;
 }
+
+// Working storage of Populate, kept between frames: images are drawn every frame.
+thread_local std::vector<Vec2> polygonScratch;
+thread_local std::vector<Image::Patch> patchScratch;
 
 } // namespace
 
 void Image::SetFillAmount(float amount) { _fillAmount = std::clamp(amount, 0.f, 1.f); }
 
 std::vector<Vec2> Image::FilledPolygon(const Rect& r) const {
-    if (_type != Type::Filled || _fillAmount >= 1.f) return Corners(r);
-    if (_fillAmount <= 0.f) return {};
+    std::vector<Vec2> out;
+    FilledPolygon(r, out);
+    return out;
+}
+
+void Image::FilledPolygon(const Rect& r, std::vector<Vec2>& out) const {
+    if (_type != Type::Filled || _fillAmount >= 1.f) return Corners(r, out);
+    if (_fillAmount <= 0.f) return out.clear();
     Rect part = r;
     switch (_fillMethod) {
     case FillMethod::Horizontal:
@@ -87,16 +101,17 @@ std::vector<Vec2> Image::FilledPolygon(const Rect& r) const {
             part.min.x = r.max.x - r.Width() * _fillAmount;
         else
             part.max.x = r.min.x + r.Width() * _fillAmount;
-        return Corners(part);
+        return Corners(part, out);
     case FillMethod::Vertical:
         if (_fillOrigin == 1)
             part.min.y = r.max.y - r.Height() * _fillAmount;
         else
             part.max.y = r.min.y + r.Height() * _fillAmount;
-        return Corners(part);
-    case FillMethod::Radial360: return RadialPolygon(r, _fillOrigin, _fillClockwise, _fillAmount);
+        return Corners(part, out);
+    case FillMethod::Radial360:
+        return RadialPolygon(r, _fillOrigin, _fillClockwise, _fillAmount, out);
     }
-    return Corners(r);
+    Corners(r, out);
 }
 
 // The cuts of one axis: the element's edges with its two borders between them (shrunk in
@@ -121,12 +136,18 @@ static void SliceAxis(float min, float max, float lowBorder, float highBorder, f
 }
 
 std::vector<Image::Patch> Image::SlicedPatches(const Rect& r) const {
+    std::vector<Patch> out;
+    SlicedPatches(r, out);
+    return out;
+}
+
+void Image::SlicedPatches(const Rect& r, std::vector<Patch>& patches) const {
     const Texture* texture = _sprite.Get();
     float w = texture ? float(texture->Width()) : 1.f, h = texture ? float(texture->Height()) : 1.f;
     float x[4], u[4], y[4], v[4];
     SliceAxis(r.min.x, r.max.x, _border.x, _border.z, _borderScale, w, x, u);
     SliceAxis(r.min.y, r.max.y, _border.y, _border.w, _borderScale, h, y, v);
-    std::vector<Patch> patches;
+    patches.clear();
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             Rect rect{{x[col], y[row]}, {x[col + 1], y[row + 1]}};
@@ -134,11 +155,11 @@ std::vector<Image::Patch> Image::SlicedPatches(const Rect& r) const {
             // Texture rows run from the top: the bottom of the element is v = 1.
             patches.push_back(Patch{rect, {u[col], 1 - v[row + 1]}, {u[col + 1], 1 - v[row]}});
         }
-    return patches;
 }
 
 void Image::PopulateSliced(const LayoutFrame& frame, Color color, DrawContext& ctx) const {
-    for (const Patch& p : SlicedPatches(frame.rect)) {
+    SlicedPatches(frame.rect, patchScratch);
+    for (const Patch& p : patchScratch) {
         const Vec2 corners[4] = {
             Apply(frame.toCanvas, p.rect.min), Apply(frame.toCanvas, {p.rect.max.x, p.rect.min.y}),
             Apply(frame.toCanvas, p.rect.max), Apply(frame.toCanvas, {p.rect.min.x, p.rect.max.y})};
@@ -149,7 +170,8 @@ void Image::PopulateSliced(const LayoutFrame& frame, Color color, DrawContext& c
 
 void Image::Populate(const LayoutFrame& frame, float alpha, DrawContext& ctx) {
     if (_type == Type::Sliced) return PopulateSliced(frame, DrawColor(alpha), ctx);
-    std::vector<Vec2> polygon = FilledPolygon(frame.rect);
+    std::vector<Vec2>& polygon = polygonScratch;
+    FilledPolygon(frame.rect, polygon);
     if (polygon.size() < 3) return;
     Color color = DrawColor(alpha);
     const Texture* texture = _sprite.Get();

@@ -45,6 +45,7 @@ class Image final : public Graphic {
     // The filled part of `rect` as a polygon that fans from its first point (a corner of the
     // rectangle, or the centre of a pie); empty at fill 0.
     std::vector<Vec2> FilledPolygon(const Rect& rect) const;
+    void FilledPolygon(const Rect& rect, std::vector<Vec2>& out) const;
 
     struct Patch {
         Rect rect;         // in the element's frame
@@ -52,6 +53,7 @@ class Image final : public Graphic {
     };
     // The nine patches of a sliced image over `rect` (empty ones left out), bottom row first.
     std::vector<Patch> SlicedPatches(const Rect& rect) const;
+    void SlicedPatches(const Rect& rect, std::vector<Patch>& out) const;
 
 private:
     void PopulateSliced(const LayoutFrame& frame, Color color, DrawContext& ctx) const;

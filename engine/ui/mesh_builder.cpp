@@ -33,7 +33,7 @@ bool ContainsAll(const Rect& r, std::initializer_list<Vec2> points) {
 
 DrawBatch2D& MeshBuilder::Batch(const Texture* texture) {
     if (_list.batches.empty() || _list.batches.back().texture != texture)
-        _list.batches.push_back(DrawBatch2D{texture, {}});
+        return _list.AddBatch(texture);
     return _list.batches.back();
 }
 
@@ -60,7 +60,9 @@ void MeshBuilder::AddTriangle(const Texture* texture, const Vertex2D& a, const V
 void MeshBuilder::AddClipped(const Texture* texture, const Vertex2D& a, const Vertex2D& b,
                              const Vertex2D& c) {
     const Rect& r = *_clip;
-    std::vector<Vertex2D> polygon{a, b, c}, scratch;
+    // Kept between calls: a scrolled list cuts many triangles every frame.
+    thread_local std::vector<Vertex2D> polygon, scratch;
+    polygon.assign({a, b, c});
     Cut(polygon, scratch, [&](Vec2 p) { return p.x - r.min.x; });
     Cut(polygon, scratch, [&](Vec2 p) { return r.max.x - p.x; });
     Cut(polygon, scratch, [&](Vec2 p) { return p.y - r.min.y; });

@@ -1,6 +1,7 @@
 #include "engine/ui/text.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/font.h"
 #include "engine/ui/fonts.h"
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/mesh_builder.h"
@@ -35,7 +36,16 @@ void Text::Reflect(reflect::TypeBuilder<Text>& t) {
 }
 
 const Font* Text::GetFont() const {
-    return _font.empty() ? DefaultFont(_fontStyle == FontStyle::Bold) : ui::GetFont(_font);
+    // Fields are also written by content and the console, past the setters: compare, not flag.
+    const Font* font = _resolved.font.Get();
+    if (_resolved.valid && font && _resolved.path == _font && _resolved.style == _fontStyle)
+        return font;
+    font = _font.empty() ? DefaultFont(_fontStyle == FontStyle::Bold) : ui::GetFont(_font);
+    _resolved.path = _font;
+    _resolved.style = _fontStyle;
+    _resolved.font.Reset(font);
+    _resolved.valid = true;
+    return font;
 }
 
 TextStyle Text::Style() const {
@@ -57,7 +67,10 @@ const TextLayout& Text::LayoutIn(const Rect& rect) const {
         _cache.font = font;
         _cache.style = style;
         _cache.rect = rect;
-        _cache.layout = font ? LayoutText(*font, DecodeUtf8(_text), rect, style) : TextLayout{};
+        if (font)
+            LayoutText(*font, _text, rect, style, _cache.layout);
+        else
+            _cache.layout = TextLayout{};
         _cache.valid = true;
     }
     return _cache.layout;

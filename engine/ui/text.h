@@ -59,6 +59,17 @@ private:
     VerticalOverflow _verticalOverflow = VerticalOverflow::Truncate;
     float _lineSpacing = 1.f;
 
+    // The font as last resolved, for the path and style it was resolved for: looking a font up
+    // by path (normalising it, the asset cache's map) for every text every frame was most of the
+    // UI's allocations in a window.
+    struct ResolvedFont {
+        std::string path;
+        FontStyle style = FontStyle::Normal;
+        Ref<const Font> font;
+        bool valid = false;
+    };
+    mutable ResolvedFont _resolved;
+
     struct Cache {
         std::string text;
         const Font* font = nullptr;

@@ -17,8 +17,9 @@ bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 
 class Measurer {
 public:
-    Measurer(const Font& font, std::u32string_view text, float size) : _font(font), _size(size) {
-        _glyphs.reserve(text.size());
+    Measurer(const Font& font, std::u32string_view text, float size, std::vector<int>& glyphs)
+        : _font(font), _size(size), _glyphs(glyphs) {
+        _glyphs.clear();
         for (char32_t c : text) _glyphs.push_back(font.GlyphIndex(c));
     }
     int Glyph(size_t i) const { return _glyphs[i]; }
@@ -37,8 +38,19 @@ public:
 private:
     const Font& _font;
     float _size;
-    std::vector<int> _glyphs;
+    std::vector<int>& _glyphs;
 };
+
+// Working storage of one layout, kept by each thread between layouts.
+struct Scratch {
+    std::u32string text;
+    std::vector<int> glyphs;
+    std::vector<Line> lines;
+};
+thread_local Scratch scratch;
+
+void Layout(const Font& font, std::u32string_view text, const Rect& rect, const TextStyle& style,
+            TextLayout& layout);
 
 size_t TrimEnd(std::u32string_view text, size_t begin, size_t end) {
     while (end > begin && IsSpace(text[end - 1])) --end;
@@ -79,9 +91,14 @@ int Row(TextAnchor a) { return int(a) / 3; }    // 0 upper, 1 middle, 2 lower
 } // namespace
 
 std::u32string DecodeUtf8(std::string_view s) {
-    static constexpr char32_t MIN_OF_LENGTH[4] = {0, 0x80, 0x800, 0x10000}; // overlong below
     std::u32string out;
-    out.reserve(s.size());
+    DecodeUtf8(s, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view s, std::u32string& out) {
+    static constexpr char32_t MIN_OF_LENGTH[4] = {0, 0x80, 0x800, 0x10000}; // overlong below
+    out.clear();
     for (size_t i = 0; i < s.size();) {
         auto c = static_cast<unsigned char>(s[i]);
         int extra = c < 0x80             ? 0
@@ -100,17 +117,37 @@ std::u32string DecodeUtf8(std::string_view s) {
         out.push_back(ok ? cp : U'\uFFFD');
         i += ok ? size_t(extra) + 1 : 1;
     }
-    return out;
 }
 
 TextLayout LayoutText(const Font& font, std::u32string_view text, const Rect& rect,
                       const TextStyle& style) {
     TextLayout layout;
-    float size = style.fontSize;
-    if (size <= 0) return layout;
-    Measurer m(font, text, size);
+    Layout(font, text, rect, style, layout);
+    return layout;
+}
 
-    std::vector<Line> lines;
+void LayoutText(const Font& font, std::string_view utf8, const Rect& rect, const TextStyle& style,
+                TextLayout& out) {
+    std::u32string text = std::move(scratch.text); // held apart: Layout uses the rest
+    DecodeUtf8(utf8, text);
+    Layout(font, text, rect, style, out);
+    scratch.text = std::move(text);
+}
+
+namespace {
+
+void Layout(const Font& font, std::u32string_view text, const Rect& rect, const TextStyle& style,
+            TextLayout& layout) {
+    layout.glyphs.clear();
+    layout.lines = 0;
+    layout.width = 0;
+    layout.height = 0;
+    float size = style.fontSize;
+    if (size <= 0) return;
+    Measurer m(font, text, size, scratch.glyphs);
+
+    std::vector<Line>& lines = scratch.lines;
+    lines.clear();
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != U'\n') continue;
@@ -127,7 +164,7 @@ TextLayout LayoutText(const Font& font, std::u32string_view text, const Rect& re
                          : size_t(std::floor((room + 1e-3f) / std::max(lineHeight, 1e-3f))) + 1;
         if (lines.size() > fit) lines.resize(fit);
     }
-    if (lines.empty()) return layout;
+    if (lines.empty()) return;
 
     float height = float(lines.size() - 1) * lineHeight + ascent + descent;
     float top = Row(style.alignment) == 0   ? rect.max.y
@@ -149,7 +186,8 @@ TextLayout LayoutText(const Font& font, std::u32string_view text, const Rect& re
     }
     layout.lines = int(lines.size());
     layout.height = height;
-    return layout;
 }
+
+} // namespace
 
 } // namespace engine::ui

@@ -46,8 +46,13 @@ struct TextLayout {
 
 // Invalid sequences read as U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
+void DecodeUtf8(std::string_view text, std::u32string& out);
 
 TextLayout LayoutText(const Font& font, std::u32string_view text, const Rect& rect,
                       const TextStyle& style);
+// The same into `out`, whose storage (and the working storage of this thread) is reused: a text
+// that changes every frame, such as a counter, lays out without allocating once warm.
+void LayoutText(const Font& font, std::string_view utf8, const Rect& rect, const TextStyle& style,
+                TextLayout& out);
 
 } // namespace engine::ui

@@ -246,7 +246,7 @@ void UiService::Draw(Renderer& renderer) {
     GlyphAtlas& atlas = Atlas();
     atlas.BeginFrame();
     for (const CanvasNodes& cn : canvases) {
-        CanvasDrawList list;
+        CanvasDrawList& list = renderer.NextCanvas();
         list.worldSpace = cn.canvas->IsWorldSpace();
         list.sortOrder = cn.canvas->SortingOrder();
         if (list.worldSpace) {
@@ -264,7 +264,7 @@ void UiService::Draw(Renderer& renderer) {
                 if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsEnabled())
                     g->Populate(node.frame, node.groups.alpha, ctx);
         }
-        if (!list.batches.empty()) renderer.SubmitCanvas(std::move(list));
+        if (!list.batches.empty()) renderer.SubmitNextCanvas();
     }
     atlas.Flush();
 }

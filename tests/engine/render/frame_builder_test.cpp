@@ -226,5 +226,29 @@ TEST_F(FrameBuilderTest, SceneLightDrivesTheShading) {
     EXPECT_NEAR(lit.lighting.lightColor.z, 0.5f, 1e-5f);
 }
 
+// The renderer hands out the storage of an earlier frame's canvases: what was drawn must not
+// come back, and a list left unsubmitted is not drawn.
+TEST_F(FrameBuilderTest, ReusedCanvasListsStartEmpty) {
+    Renderer& renderer = Renderer::Of(world);
+    CanvasDrawList& first = renderer.NextCanvas();
+    first.worldSpace = first.faceCamera = first.overlay = true;
+    first.sortOrder = 3;
+    first.worldMatrix = Mat4(2);
+    first.AddBatch(nullptr).vertices.resize(6);
+    renderer.SubmitNextCanvas();
+    renderer.NextCanvas().AddBatch(nullptr).vertices.resize(3); // left unsubmitted
+    ASSERT_EQ(renderer.SubmittedCanvases().size(), 1u);
+    EXPECT_EQ(renderer.SubmittedCanvases()[0].batches[0].vertices.size(), 6u);
+
+    renderer.DrawFrame(); // headless: nothing drawn, the lists dropped all the same
+    EXPECT_TRUE(renderer.SubmittedCanvases().empty());
+    CanvasDrawList& again = renderer.NextCanvas();
+    EXPECT_TRUE(again.batches.empty());
+    EXPECT_FALSE(again.worldSpace || again.faceCamera || again.overlay);
+    EXPECT_EQ(again.sortOrder, 0);
+    EXPECT_EQ(again.worldMatrix, Mat4(1));
+    EXPECT_TRUE(again.AddBatch(nullptr).vertices.empty()) << "storage kept, contents not";
+}
+
 } // namespace
 } // namespace engine::test

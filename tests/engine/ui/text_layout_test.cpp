@@ -1,7 +1,11 @@
 // Text decoding and layout with the shipped font (Cyrillic included).
+#include "engine/assets/assets.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/font.h"
 #include "engine/ui/fonts.h"
+#include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +119,47 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInTheRectangle) {
             EXPECT_NEAR(bottom, 100.f, 1e-2f);
         }
     }
+}
+
+// A layout into kept storage (a text that changes every frame) holds nothing of the last one.
+TEST_F(TextLayoutTest, LayingOutIntoKeptStorageMatchesAFreshLayout) {
+    const Rect rect{{0, 0}, {300, 1000}};
+    TextLayout kept;
+    LayoutText(*font, "привет мир привет мир привет мир", rect, {}, kept);
+    ASSERT_GT(kept.lines, 1);
+    for (const char* text : {"42", "", "Ёж\nёж"}) {
+        LayoutText(*font, text, rect, {}, kept);
+        TextLayout fresh = Layout(text, rect);
+        EXPECT_EQ(kept.lines, fresh.lines) << text;
+        EXPECT_EQ(kept.width, fresh.width) << text;
+        EXPECT_EQ(kept.height, fresh.height) << text;
+        ASSERT_EQ(kept.glyphs.size(), fresh.glyphs.size()) << text;
+        for (size_t i = 0; i < kept.glyphs.size(); ++i) {
+            EXPECT_EQ(kept.glyphs[i].glyph, fresh.glyphs[i].glyph);
+            EXPECT_EQ(kept.glyphs[i].pen, fresh.glyphs[i].pen);
+        }
+    }
+}
+
+// A text keeps the font it resolved until its path or style changes, or the font is unloaded.
+TEST_F(TextLayoutTest, TextsFontFollowsItsPathStyleAndTheAssetCache) {
+    auto* text = world.CreateObject("label")->AddComponent<Text>();
+    EXPECT_EQ(text->GetFont(), font);
+    text->SetFontStyle(Text::FontStyle::Bold);
+    EXPECT_EQ(text->GetFont(), DefaultFont(true));
+    text->SetFontPath(DEFAULT_FONT);
+    EXPECT_EQ(text->GetFont(), font) << "a path names the face, whatever the style";
+    LogCapture log;
+    text->SetFontPath("fonts/Missing.ttf");
+    EXPECT_EQ(text->GetFont(), font) << "the default font stands in";
+    EXPECT_TRUE(log.Contains("fonts/Missing.ttf: no such file"));
+
+    text->SetFontPath(DEFAULT_BOLD_FONT);
+    ASSERT_EQ(text->GetFont(), DefaultFont(true));
+    world.GetService<AssetCache>().Clear(); // the fonts are gone: no dangling font is used
+    const Font* reloaded = DefaultFont(true);
+    EXPECT_EQ(text->GetFont(), reloaded);
+    EXPECT_EQ(reloaded->Name(), "DejaVuSans-Bold");
 }
 
 TEST_F(TextLayoutTest, TruncationKeepsTheLinesThatFitTheHeight) {
