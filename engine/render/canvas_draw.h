@@ -51,11 +51,12 @@ struct CanvasDrawList {
         }
         return batch;
     }
-    // Empty, with the storage of its batches kept for the next frame's.
+    // Empty, with the storage of its batches kept for the next frame's (in reverse, so that the
+    // first batch next frame gets the first batch's storage back, and so on).
     void Clear() {
-        for (DrawBatch2D& batch : batches) {
-            batch.vertices.clear();
-            spareVertices.push_back(std::move(batch.vertices));
+        for (auto batch = batches.rbegin(); batch != batches.rend(); ++batch) {
+            batch->vertices.clear();
+            spareVertices.push_back(std::move(batch->vertices));
         }
         batches.clear();
         worldSpace = faceCamera = overlay = false;

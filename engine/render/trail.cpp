@@ -3,6 +3,8 @@
 #include "engine/core/time.h"
 #include "engine/render/renderer.h"
 
+#include <algorithm>
+
 namespace engine {
 
 MA_REGISTER(Trail, Behaviour)
@@ -36,7 +38,9 @@ void Trail::SetEmitting(bool emitting) {
 
 void Trail::LateUpdate() {
     double now = Time::GameTime();
-    while (!_points.empty() && now - _points.front().time >= _time) _points.pop_front();
+    auto expired = std::find_if(_points.begin(), _points.end(),
+                                [&](const Point& p) { return now - p.time < _time; });
+    _points.erase(_points.begin(), expired);
     if (_emitting && Renderer::Of(gameObject().GetWorld()).IsDrawing()) {
         Vec3 head = transform().Position();
         if (_points.empty() || glm::distance(_points.back().position, head) >= _minVertexDistance)

@@ -7,7 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/reflect/reflect.h"
 
-#include <deque>
+#include <vector>
 
 namespace engine {
 
@@ -30,7 +30,7 @@ class Trail final : public Behaviour {
     void Clear() { _points.clear(); }
 
     // Oldest first; the renderer adds the object's current position as the head.
-    const std::deque<Point>& Points() const { return _points; }
+    const std::vector<Point>& Points() const { return _points; }
     float WidthAt(float t) const {
         return math::Lerp(_startWidth, _endWidth, t);
     } // t: 0 head, 1 tail
@@ -50,7 +50,8 @@ private:
     bool _emitting = true;
     bool _autodestruct = false;
 
-    std::deque<Point> _points;
+    // A vector, not a deque: a deque takes and frees a block of the heap as points come and go.
+    std::vector<Point> _points;
     double _stoppedAt = 0;
 };
 

@@ -59,7 +59,8 @@ ClickCheck CheckClick(World& world, const std::string& path) {
     ClickCheck first;
     bool found = false;
     // A copy: the raycasts below lay the canvases out again, which rewrites the service's list.
-    const std::vector<UiService::CanvasNodes> layout = ui.Layout();
+    const auto canvases = ui.Layout();
+    const std::vector<UiService::CanvasNodes> layout(canvases.begin(), canvases.end());
     for (const auto& cn : layout)
         for (const auto& node : cn.nodes) {
             if (!MatchesPath(*node.object, path)) continue;
@@ -89,7 +90,9 @@ ClickCheck CheckClick(World& world, const std::string& path) {
 std::vector<InteractiveElement> ListInteractive(World& world) {
     UiService& ui = UiService::Of(world);
     std::vector<InteractiveElement> out;
-    const std::vector<UiService::CanvasNodes> layout = ui.Layout(); // see CheckClick
+    const auto canvases = ui.Layout();
+    const std::vector<UiService::CanvasNodes> layout(canvases.begin(),
+                                                     canvases.end()); // see CheckClick
     for (const auto& cn : layout) {
         if (cn.canvas->IsWorldSpace()) continue;
         for (const auto& node : cn.nodes) {

@@ -102,7 +102,7 @@ void UiService::Visit(GameObject& object, const LayoutFrame& frame, GroupState g
     }
 }
 
-const std::vector<UiService::CanvasNodes>& UiService::Layout(bool withWorldSpace) {
+std::span<const UiService::CanvasNodes> UiService::Layout(bool withWorldSpace) {
     _roots.clear();
     for (size_t i = 0; i < _canvases.size(); ++i) {
         Canvas* c = _canvases[i].Get();
@@ -117,7 +117,9 @@ const std::vector<UiService::CanvasNodes>& UiService::Layout(bool withWorldSpace
             return a.canvas->SortingOrder() < b.canvas->SortingOrder();
         return a.order < b.order;
     });
-    _layout.resize(_roots.size());
+    // Never shrunk: the node lists of canvases that come and go (labels over units) keep their
+    // storage for the next ones.
+    if (_layout.size() < _roots.size()) _layout.resize(_roots.size());
     for (size_t i = 0; i < _roots.size(); ++i) {
         Canvas& canvas = *_roots[i].canvas;
         CanvasNodes& cn = _layout[i];
@@ -127,14 +129,14 @@ const std::vector<UiService::CanvasNodes>& UiService::Layout(bool withWorldSpace
         GroupState above = root.Parent() ? EffectiveGroups(*root.Parent()) : GroupState{};
         Visit(root, RootFrame(canvas), above, std::nullopt, cn.nodes);
     }
-    return _layout;
+    return {_layout.data(), _roots.size()};
 }
 
 // ---------------------------------------------------------------- hits
 
 UiService::Hit UiService::Raycast(Vec2 screenPoint) {
     Vec2 point = Screen::ScreenToReference(screenPoint);
-    const auto& canvases = Layout(false);
+    std::span<const CanvasNodes> canvases = Layout(false);
     for (auto cn = canvases.rbegin(); cn != canvases.rend(); ++cn) {
         for (auto node = cn->nodes.rbegin(); node != cn->nodes.rend(); ++node) {
             if (!node->groups.blocksRaycasts) continue;
@@ -242,7 +244,7 @@ GlyphAtlas& UiService::Atlas() {
 }
 
 void UiService::Draw(Renderer& renderer) {
-    const auto& canvases = Layout();
+    std::span<const CanvasNodes> canvases = Layout();
     GlyphAtlas& atlas = Atlas();
     atlas.BeginFrame();
     for (const CanvasNodes& cn : canvases) {

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -51,7 +52,7 @@ public:
     // Every active element of every enabled root canvas, laid out now, in draw order (world-space
     // canvases first, then screen canvases from the lowest sorting order up). The pointer needs
     // only the screen canvases.
-    const std::vector<CanvasNodes>& Layout(bool withWorldSpace = true);
+    std::span<const CanvasNodes> Layout(bool withWorldSpace = true);
 
     struct Hit {
         GameObject* object = nullptr; // the element whose graphic was hit
@@ -79,7 +80,7 @@ private:
     World& _world;
     std::vector<World::HookId> _hooks;
     std::vector<Ref<Canvas>> _canvases; // in the order they were enabled
-    std::vector<CanvasNodes> _layout;
+    std::vector<CanvasNodes> _layout;   // the first _roots.size() are the last layout's
     std::vector<Ref<Selectable>> _selectables;
     struct Root {
         Canvas* canvas;

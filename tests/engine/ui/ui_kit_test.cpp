@@ -141,7 +141,9 @@ TEST_F(MaskTest, ElementsUnderAMaskDrawAndTakeThePointerOnlyInsideIt) {
     list->AddComponent<Button>()->OnClick().AddListener([&clicks] { ++clicks; });
 
     UiService& ui = UiService::Of(world);
-    const auto& nodes = ui.Layout(false).at(0).nodes;
+    auto canvases = ui.Layout(false);
+    ASSERT_FALSE(canvases.empty());
+    const auto& nodes = canvases[0].nodes;
     auto node = std::find_if(nodes.begin(), nodes.end(),
                              [&](const UiService::Node& n) { return n.object == list; });
     ASSERT_NE(node, nodes.end());
@@ -169,7 +171,9 @@ TEST_F(MaskTest, NestedMasksClipToTheirOverlap) {
     GameObject* inner = Element(outer, "Inner", {{0, 0}, {0, 0}, {0, 0}, {400, 400}, {200, 300}});
     inner->AddComponent<RectMask>();
     GameObject* leaf = Element(inner, "Leaf", {});
-    const auto& nodes = UiService::Of(world).Layout(false).at(0).nodes;
+    auto canvases = UiService::Of(world).Layout(false);
+    ASSERT_FALSE(canvases.empty());
+    const auto& nodes = canvases[0].nodes;
     auto node = std::find_if(nodes.begin(), nodes.end(),
                              [&](const UiService::Node& n) { return n.object == leaf; });
     ASSERT_NE(node, nodes.end());
