@@ -47,25 +47,19 @@ protected:
                              "position": [{}, 0, {}], "rotation": [0, 180, 0], "active": {}}})",
                            name, x, z, active ? "true" : "false");
     }
-    // The hero walks to `finish` (none: it stands).
-    void Load(const std::vector<std::string>& enemies, const char* finish = nullptr) {
+    // The hero has no road here: it stands and fights what comes to it.
+    void Load(const std::vector<std::string>& enemies) {
         std::string list;
         for (const auto& e : enemies) list += (list.empty() ? "" : ",") + e;
-        const std::string heroTarget =
-            finish ? fmt::format(R"(, "overrides": {{".": {{"components": {{"PathToTarget":
-                                   {{"_target": {{"ref": "{}"}}}}}}}}}})",
-                                 finish)
-                   : "";
         const std::string json = fmt::format(R"({{"objects": [
           {{"name": "Level", "components": [{{"$type": "Level", "_player": {{"ref": "Hero"}},
             "_enemyManager": {{"ref": "Enemies"}}}}]}},
           {{"name": "Floor", "layer": 6, "components": [{{"$type": "BoxCollider", "size": [40, 0.2, 40],
             "center": [0, -0.1, 0]}}]}},
-          {{"name": "Finish", "position": [0, 0, 14]}},
-          {{"template": "templates/units/Hero.json", "name": "Hero", "position": [0, 0, 0]{}}},
+          {{"template": "templates/units/Hero.json", "name": "Hero", "position": [0, 0, 0]}},
           {{"name": "Enemies", "components": [{{"$type": "EnemyManager"}}], "children": [{}]}}
         ]}})",
-                                             heroTarget, list);
+                                             list);
         ASSERT_NE(LoadSceneText("FightArena", json), nullptr);
         world.Frame();
         level = world.FindObjectOfType<Level>();

@@ -1,5 +1,6 @@
 #include "game/units/path_finder.h"
 #include "game/units/physics_movement_controller.h"
+#include "game/units/waypoint_route.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -196,6 +197,69 @@ TEST_F(MovementTest, APatrolWithoutPointsOrAOnePointPingPongStaysSane) {
         ASSERT_TRUE(patrol.TryGetNextPoint(p));
         EXPECT_EQ(p, Vec3(0, 0, 7));
     }
+}
+
+// A road of points under one object, as levels author the hero's route.
+class RouteTest : public MovementTest {
+protected:
+    WaypointRoute& MakeWalker(const std::vector<Vec3>& points) {
+        auto& route = MakeUnit<WaypointRoute>({0, 0, 0});
+        road = world.CreateObject("Route");
+        for (const Vec3& at : points) {
+            engine::GameObject* point = world.CreateObject("Point");
+            point->AddComponent<PathPoint>();
+            point->transform().SetParent(&road->transform());
+            point->transform().SetPosition(at);
+        }
+        route.SetRoute(&road->transform());
+        return route;
+    }
+    engine::GameObject* road = nullptr;
+};
+
+TEST_F(RouteTest, TheWalkerGoesPointByPointAndStandsAfterTheLast) {
+    MakeWalker({{0, 0, 0}, {0, 0, 2}, {2, 0, 2}, {2, 0, 4}});
+    engine::LogCapture log;
+    mover->StartMoving(); // the first point is where it stands: passed at once
+    std::vector<Vec3> headedFor;
+    for (int step = 0; step < 200 && mover->PathFound(); ++step) {
+        if (headedFor.empty() || headedFor.back() != mover->TargetPosition())
+            headedFor.push_back(mover->TargetPosition());
+        world.Tick(0.02);
+    }
+    EXPECT_EQ(headedFor, (std::vector<Vec3>{{0, 0, 2}, {2, 0, 2}, {2, 0, 4}}));
+    EXPECT_FALSE(mover->PathFound());
+    EXPECT_LT(glm::length(Position() - Vec3(2, 0, 4)), 0.2f);
+    EXPECT_EQ(PathNotFound(log), 1);
+}
+
+// A fight leaves the move state, which stops the movement and resets its pattern; the walker
+// must then go on to where it was heading, not back to the start of the road.
+TEST_F(RouteTest, AStopAndRestartGoesOnToThePointItWasHeadingFor) {
+    auto& route = MakeWalker({{0, 0, 0}, {0, 0, 2}, {0, 0, 4}, {3, 0, 4}});
+    mover->StartMoving();
+    RunClosestTo(0.6, {0, 0, 4}); // 3 m at 5 m/s: past the second point, before the third
+    ASSERT_EQ(route.NextPointIndex(), 2u);
+    mover->StopMoving();
+    world.Tick(0.02);
+    mover->StartMoving();
+    EXPECT_EQ(mover->TargetPosition(), Vec3(0, 0, 4));
+    EXPECT_LT(RunClosestTo(2, {3, 0, 4}), 0.3f);
+}
+
+TEST_F(RouteTest, OnlyMarkedChildrenArePointsAndAMissingRoadGivesNone) {
+    auto& route = MakeWalker({{0, 0, 3}});
+    engine::GameObject* piece = world.CreateObject("Road 1"); // a road piece, not a point
+    piece->transform().SetParent(&road->transform());
+    piece->transform().SetPosition({5, 0, 0});
+    EXPECT_EQ(WaypointRoute::PointsOf(road->transform()).size(), 1u);
+    Vec3 p;
+    ASSERT_TRUE(route.TryGetNextPoint(p));
+    EXPECT_EQ(p, Vec3(0, 0, 3));
+
+    auto& lost = MakeUnit<WaypointRoute>({0, 0, 0});
+    EXPECT_FALSE(lost.TryGetNextPoint(p));
+    EXPECT_EQ(p, Vec3(0));
 }
 
 } // namespace
