@@ -133,6 +133,7 @@ void TutorialHandDemo::Show(const HandDemoPose& pose) {
     place(_second.Get(), pose.pairShown, pose.waiting, 1);
     place(_merged.Get(), pose.mergedShown, pose.merged, pose.mergedScale);
     place(_hand.Get(), pose.handShown, pose.hand + _fingerOffset, pose.handScale);
+    _touch = pose.hand;
 }
 
 } // namespace game

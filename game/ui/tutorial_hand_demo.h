@@ -46,6 +46,9 @@ class TutorialHandDemo final : public engine::Behaviour {
     void OnEnable() override;
     void Update() override;
 
+    // Where the pointer touches now, in the layer's canvas units.
+    engine::Vec2 TouchPoint() const { return _touch; }
+
 private:
     // The screen places of the level's board tiles and slot; none while there is no board.
     std::optional<HandDemoPoints> FindPoints() const;
@@ -63,6 +66,7 @@ private:
     // weapon it touches stays in sight.
     engine::Vec2 _fingerOffset{0, 0};
     float _time = 0;
+    engine::Vec2 _touch{0};
 };
 
 } // namespace game
