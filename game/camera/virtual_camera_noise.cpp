@@ -1,5 +1,7 @@
 #include "game/camera/virtual_camera_noise.h"
 
+#include "game/camera/lock_camera_y.h"
+
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 
@@ -47,8 +49,25 @@ void VirtualCameraNoise::LateUpdate() {
     Apply(_phase);
 }
 
+bool VirtualCameraNoise::RunPositionStage(engine::Vec3& position) {
+    _extensions.clear();
+    gameObject().GetComponents(_extensions);
+    engine::Transform* parent = transform().Parent();
+    engine::Vec3 world = parent ? parent->TransformPoint(_restPosition) : _restPosition;
+    bool extended = false;
+    for (CameraExtension* extension : _extensions) {
+        if (!extension->IsActiveAndEnabled()) continue;
+        extension->PositionStage(world);
+        extended = true;
+    }
+    if (extended) position = parent ? parent->InverseTransformPoint(world) : world;
+    return extended;
+}
+
 void VirtualCameraNoise::Apply(double phase) {
-    if (_amplitudeGain == 0) {
+    engine::Vec3 raw = _restPosition;
+    const bool extended = RunPositionStage(raw);
+    if (_amplitudeGain == 0 && !extended) {
         if (!_displaced) return; // at rest: nothing to write
         transform().SetLocalPosition(_restPosition);
         transform().SetLocalRotation(_restRotation);
@@ -58,7 +77,7 @@ void VirtualCameraNoise::Apply(double phase) {
     _displaced = true;
     const engine::Vec3 move = Wobble3(phase, 0.3) * _positionAmplitude * _amplitudeGain;
     const engine::Vec3 turn = Wobble3(phase, 7.9) * _rotationAmplitude * _amplitudeGain;
-    transform().SetLocalPosition(_restPosition + move);
+    transform().SetLocalPosition(raw + move);
     transform().SetLocalRotation(_restRotation * engine::math::Euler(turn));
 }
 

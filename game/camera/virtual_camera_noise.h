@@ -1,13 +1,18 @@
 // VirtualCameraNoise: the noise stage of the camera: it shakes its object's local placement
 // around the placement it had at creation, by the amplitude gain times a smooth noise of real
 // time. At gain 0 the object sits exactly at that placement again, so a shake ends where it
-// began. Put it on the camera object below the rig, which moves the camera's parents.
+// began. Put it on the camera object below the rig, which moves the camera's parents. Camera
+// extensions on the same object (lock_camera_y.h) adjust the raw position before the noise.
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/reflect/reflect.h"
 
+#include <vector>
+
 namespace game {
+
+class CameraExtension;
 
 class VirtualCameraNoise : public engine::Behaviour {
     MA_TYPE(VirtualCameraNoise)
@@ -22,6 +27,9 @@ class VirtualCameraNoise : public engine::Behaviour {
 
 private:
     void Apply(double time);
+    // The raw local position after the enabled extensions' position stage; false (and
+    // `position` untouched) when no extension is enabled.
+    bool RunPositionStage(engine::Vec3& position);
 
     float _amplitudeGain = 0;
     float _frequencyGain = 1;
@@ -32,6 +40,7 @@ private:
     engine::Quat _restRotation{1, 0, 0, 0};
     double _phase = 0; // advances with real time times the frequency gain
     bool _displaced = false;
+    std::vector<CameraExtension*> _extensions; // reused every frame
 };
 
 } // namespace game
