@@ -9,6 +9,18 @@
 #include <algorithm>
 #include <charconv>
 
+namespace game {
+
+MA_REGISTER(CheckTrackingVariable, IUnlockCondition)
+
+void CheckTrackingVariable::Reflect(engine::reflect::TypeBuilder<CheckTrackingVariable>& t) {
+    t.Field("Variable", &CheckTrackingVariable::Variable)
+        .Field("TrackingType", &CheckTrackingVariable::TrackingType)
+        .Field("Target", &CheckTrackingVariable::Target);
+}
+
+} // namespace game
+
 namespace game::counters {
 
 MA_REGISTER(SavedCounterCondition, counters::IUnlockCondition)

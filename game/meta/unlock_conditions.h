@@ -1,6 +1,8 @@
 // Conditions that must all match before a shop item can be unlocked, and the saved counter
 // condition, a separate kind with its own interface that content may use to count events.
 #pragma once
+#include "game/meta/variable_data.h"
+
 #include "engine/reflect/reflect.h"
 
 #include <cstdint>
@@ -12,6 +14,16 @@ class IUnlockCondition {
 public:
     virtual ~IUnlockCondition() = default;
     virtual bool IsMatch() const = 0;
+};
+
+// Matches once the tracked variable's figure of TrackingType has reached Target.
+class CheckTrackingVariable final : public IUnlockCondition {
+    MA_TYPE(CheckTrackingVariable)
+    bool IsMatch() const override { return Variable.GetData().GetValue(TrackingType) >= Target; }
+
+    TrackingVariable Variable;
+    game::TrackingType TrackingType = game::TrackingType::Max;
+    float Target = 0;
 };
 
 namespace counters {

@@ -3,6 +3,7 @@
 #include "game/meta/meta_game_config.h"
 #include "game/meta/shop_item.h"
 #include "game/meta/unlock_conditions.h"
+#include "game/meta/variable_tracker.h"
 #include "game/saving/save_system.h"
 
 namespace game::test {
@@ -171,6 +172,33 @@ TEST_F(ShopItemTest, MetaGameSwitchOffTurnsEveryFeatureOff) {
     EXPECT_FALSE(noQuests.EnableQuests());
     EXPECT_TRUE(noQuests.EnableStickyFactor() && noQuests.EnableSkinsShop());
 }
+
+struct TrackedCase {
+    const char* trackingType;
+    bool unlocks; // "Kills" went 0 -> 12 -> 4; the target is 10
+};
+class TrackedConditionTest : public ShopItemTest,
+                             public ::testing::WithParamInterface<TrackedCase> {
+protected:
+    TrackedConditionTest() { VariableTracker::ResetForTests(); }
+    ~TrackedConditionTest() override { VariableTracker::ResetForTests(); }
+};
+
+TEST_P(TrackedConditionTest, AuthoredTrackedVariableConditionUnlocksAtItsTarget) {
+    auto& item = Item(
+        "Arena", std::string(R"({"IsUnlockable": true, "UnlockConditions": [)") +
+                     R"({"$type": "CheckTrackingVariable", "Variable": {"Key": "Kills"},)" +
+                     R"( "TrackingType": ")" + GetParam().trackingType + R"(", "Target": 10}]})");
+    VariableTracker::UpdateValue("Kills", 9);
+    EXPECT_FALSE(item.TryUnlock());
+    VariableTracker::UpdateValue("Kills", 12);
+    VariableTracker::UpdateValue("Kills", 4);
+    EXPECT_EQ(item.TryUnlock(), GetParam().unlocks);
+    EXPECT_EQ(item.IsUnlocked(), GetParam().unlocks);
+}
+INSTANTIATE_TEST_SUITE_P(Figures, TrackedConditionTest,
+                         ::testing::Values(TrackedCase{"Max", true}, TrackedCase{"Current", false},
+                                           TrackedCase{"Added", true}));
 
 } // namespace
 } // namespace game::test
