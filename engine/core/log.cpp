@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 namespace engine {
@@ -60,7 +61,16 @@ struct LogCapture::Impl : spdlog::sinks::base_sink<std::mutex> {
 
 namespace Log {
 
-void Write(LogLevel level, const std::string& line) { Logger()->log(ToSpd(level), "{}", line); }
+namespace {
+std::atomic<uint64_t> g_errorLines{0};
+} // namespace
+
+void Write(LogLevel level, const std::string& line) {
+    if (level == LogLevel::Error) g_errorLines.fetch_add(1, std::memory_order_relaxed);
+    Logger()->log(ToSpd(level), "{}", line);
+}
+
+uint64_t ErrorLines() { return g_errorLines.load(std::memory_order_relaxed); }
 
 namespace {
 struct Repeats {

@@ -2,6 +2,8 @@
 #pragma once
 #include <fmt/format.h>
 
+#include <cstdint>
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +15,8 @@ enum class LogLevel { Debug, Info, Warning, Error };
 
 namespace Log {
 void Write(LogLevel level, const std::string& line);
+// Error lines written since the program started (a watcher compares two counts; nothing kept).
+uint64_t ErrorLines();
 void SetLevel(LogLevel level);
 bool ParseLevel(const std::string& text, LogLevel& out);
 

@@ -85,7 +85,7 @@ bool Recorder::Start(const std::string& path, Recording header, std::string& err
         [this](std::string_view line) { _writer.WriteCommand(_world.GetTime().frameCount, line); });
     _hooks.push_back(_world.AddHook(
         Phase::EndOfFrame, [this] { EndOfFrame(); }, hook_order::STATE_DIGEST));
-    _errors.emplace();
+    _errorsBefore = Log::ErrorLines();
     WatchCrashes(path);
     return true;
 }
@@ -96,17 +96,19 @@ void Recorder::EndOfFrame() {
     int second = CompletedSeconds(time);
     if (second <= _lastSecond) return;
     _lastSecond = second;
-    _writer.WriteSecond(second, time.frameCount, StateDigest::Take());
-    if (!_errors) return;
-    if (_errors->Count(LogLevel::Error) == 0) {
-        _errors->Clear();
-        return;
-    }
-    _errors.reset();
+    StateDigest::Take(_digest);
+    _writer.WriteSecond(second, time.frameCount, _digest);
+    NoticeErrors();
+}
+
+// Said once, after the first error line, with the digest of that second (or at the end).
+void Recorder::NoticeErrors() {
+    if (!_errorsBefore || Log::ErrorLines() == *_errorsBefore) return;
+    _errorsBefore.reset();
     std::fprintf(stderr,
                  "merge-arena: this run is recorded in %s (an error before frame %lld): attach "
                  "it to the bug report, --replay plays it again\n",
-                 _writer.Path().c_str(), static_cast<long long>(time.frameCount));
+                 _writer.Path().c_str(), static_cast<long long>(_world.GetTime().frameCount));
 }
 
 void Recorder::Detach() {
@@ -115,11 +117,12 @@ void Recorder::Detach() {
     if (auto* input = _world.FindService<InputService>()) input->SetEventTap(nullptr);
     Console::SetCommandTap(nullptr);
     StopWatchingCrashes();
-    _errors.reset();
+    _errorsBefore.reset();
 }
 
 void Recorder::Finish() {
     if (!_writer.IsOpen()) return;
+    NoticeErrors();
     Detach();
     _writer.Close(_world.GetTime().frameCount);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/replay/recording.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,13 +31,16 @@ public:
 
 private:
     void EndOfFrame();
+    void NoticeErrors();
     void Detach();
 
     World& _world;
     RecordingWriter _writer;
     std::vector<World::HookId> _hooks;
     int _lastSecond = 0;
-    std::optional<LogCapture> _errors; // until the first error line has been answered
+    StateDigest _digest; // refilled every second
+    // The error lines counted at the start; none once the first error has been answered.
+    std::optional<uint64_t> _errorsBefore;
 };
 
 // Whole seconds of running time completed at the end of this frame (digests are taken when it

@@ -14,22 +14,37 @@ namespace {
 
 constexpr const char* MAGIC = "merge-arena recording";
 
+// The escape of a character that cannot stand in an item of a line, or null.
+const char* EscapeOf(char c) {
+    switch (c) {
+    case '\\': return "\\\\";
+    case '\t': return "\\t";
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    default: return nullptr;
+    }
+}
+
 std::string Escape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
+        if (const char* escape = EscapeOf(c))
+            out += escape;
         else
             out += c;
     }
     return out;
+}
+
+// The same straight into the file: the digest of a second is written without building strings.
+void PutEscaped(std::FILE* file, std::string_view text) {
+    for (char c : text) {
+        if (const char* escape = EscapeOf(c))
+            std::fputs(escape, file);
+        else
+            std::fputc(c, file);
+    }
 }
 
 // A word among others on its line (a preferences key, a file path): spaces are escaped too.
@@ -153,9 +168,13 @@ private:
             if (line.substr(0, std::strlen(MAGIC)) != MAGIC)
                 return Fail("not a merge-arena recording (it should start with '" + expected +
                             "')");
-            if (line != expected)
-                return Fail("'" + std::string(line) + "': a recording format this program does " +
-                            "not read (it reads '" + expected + "')");
+            if (line != expected) {
+                std::string_view format =
+                    line.substr(std::min(line.size(), std::strlen(MAGIC) + 1));
+                return Fail(fmt::format("recorded with format {}; this program reads format {} "
+                                        "only (record the run again)",
+                                        format.empty() ? "?" : format, Recording::FORMAT));
+            }
             return true;
         }
         if (_ended) return Fail("a line after 'end'");
@@ -429,17 +448,42 @@ void RecordingWriter::WriteSecond(int second, int64_t frame, const StateDigest& 
     std::fputc('s', _file);
     Frame(frame);
     fmt::print(_file, " {} {:016x}\n", second, digest.Hash());
-    std::map<std::string_view, std::string_view> before;
-    for (const auto& f : _shown) before.emplace(f.key, f.value);
+    _stillShown.assign(_shown.Fields().size(), 0);
     for (const auto& f : digest.Fields()) {
-        auto it = before.find(f.key);
-        if (it == before.end() || it->second != f.value)
-            fmt::print(_file, "v {}\t{}\n", Escape(f.key), Escape(f.value));
-        if (it != before.end()) before.erase(it);
+        int at = FindShown(f.key);
+        if (at >= 0) _stillShown[size_t(at)] = 1;
+        if (at >= 0 && _shown.Fields()[size_t(at)].value == f.value) continue;
+        std::fputs("v ", _file);
+        PutEscaped(_file, f.key);
+        std::fputc('\t', _file);
+        PutEscaped(_file, f.value);
+        std::fputc('\n', _file);
     }
-    for (const auto& [key, value] : before) fmt::print(_file, "x {}\n", Escape(key));
-    _shown = digest.Fields();
+    for (uint32_t i : _shownByKey) {
+        if (_stillShown[i]) continue;
+        std::fputs("x ", _file);
+        PutEscaped(_file, _shown.Fields()[i].key);
+        std::fputc('\n', _file);
+    }
+    Remember(digest);
     std::fflush(_file);
+}
+
+void RecordingWriter::Remember(const StateDigest& digest) {
+    _shown.Clear();
+    for (const auto& f : digest.Fields()) _shown.Add(f.key, f.value);
+    const auto fields = _shown.Fields();
+    _shownByKey.resize(fields.size());
+    for (uint32_t i = 0; i < _shownByKey.size(); ++i) _shownByKey[i] = i;
+    std::sort(_shownByKey.begin(), _shownByKey.end(),
+              [&](uint32_t a, uint32_t b) { return fields[a].key < fields[b].key; });
+}
+
+int RecordingWriter::FindShown(std::string_view key) const {
+    const auto fields = _shown.Fields();
+    auto it = std::lower_bound(_shownByKey.begin(), _shownByKey.end(), key,
+                               [&](uint32_t i, std::string_view k) { return fields[i].key < k; });
+    return it != _shownByKey.end() && fields[*it].key == key ? int(*it) : -1;
 }
 
 void RecordingWriter::Close(int64_t endFrame) {

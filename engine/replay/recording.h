@@ -1,6 +1,6 @@
 // Recording: what makes a run, as a text file that --record writes and --replay reads.
 //
-//   merge-arena recording 1
+//   merge-arena recording 2
 //   version 0.1.0                    the program's
 //   content 9f0c3a...                 hash of the content folder (ContentHash)
 //   file 1a2b3c4d scenes/Level1.json  and of each file in it
@@ -33,7 +33,9 @@
 namespace engine {
 
 struct Recording {
-    static constexpr int FORMAT = 1;
+    // 2: units in the order of the damageable registry (1 walked the scene), so the digests of
+    // a format 1 recording cannot be compared.
+    static constexpr int FORMAT = 2;
 
     struct Input {
         int64_t frame;
@@ -92,11 +94,18 @@ public:
 
 private:
     void Frame(int64_t frame);
+    void Remember(const StateDigest& digest);
+    // The index in _shown of the value named `key`, or -1.
+    int FindShown(std::string_view key) const;
 
     std::FILE* _file = nullptr;
     std::string _path;
     int64_t _lastFrame = 0;
-    std::vector<StateDigest::Field> _shown; // the values of the last second written
+    // The values of the last second written, their indices in the order of their keys, and
+    // which of them the next second still has; all reused, so that a second allocates nothing.
+    StateDigest _shown;
+    std::vector<uint32_t> _shownByKey;
+    std::vector<char> _stillShown;
 };
 
 } // namespace engine

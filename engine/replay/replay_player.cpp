@@ -60,7 +60,8 @@ void ReplayPlayer::Compare() {
                                   frame, now, recorded.second);
         return;
     }
-    StateDigest digest = StateDigest::Take();
+    StateDigest digest;
+    StateDigest::Take(digest);
     if (digest.Hash() == recorded.hash) return;
     std::string shown = DescribeDifferences(recorded.fields, digest.Fields());
     _difference = fmt::format(

@@ -19,10 +19,18 @@ void StateDigest::Mix(std::string_view text) {
     _hash *= 1099511628211ull;
 }
 
-void StateDigest::Add(std::string key, std::string value) {
+void StateDigest::Clear() {
+    _count = 0;
+    _hash = EMPTY_HASH;
+}
+
+void StateDigest::Add(std::string_view key, std::string_view value) {
     Mix(key);
     Mix(value);
-    _fields.push_back({std::move(key), std::move(value)});
+    if (_count == _fields.size()) _fields.emplace_back();
+    Field& field = _fields[_count++];
+    field.key.assign(key);
+    field.value.assign(value);
 }
 
 void StateDigest::AddExact(std::string_view text) { Mix(text); }
@@ -30,14 +38,13 @@ void StateDigest::AddExact(std::string_view text) { Mix(text); }
 void StateDigest::SetProbe(Probe probe) { CurrentProbe() = std::move(probe); }
 bool StateDigest::HasProbe() { return static_cast<bool>(CurrentProbe()); }
 
-StateDigest StateDigest::Take() {
-    StateDigest digest;
+void StateDigest::Take(StateDigest& digest) {
+    digest.Clear();
     if (CurrentProbe()) CurrentProbe()(digest);
-    return digest;
 }
 
-std::string DescribeDifferences(const std::vector<StateDigest::Field>& recorded,
-                                const std::vector<StateDigest::Field>& actual, size_t limit) {
+std::string DescribeDifferences(std::span<const StateDigest::Field> recorded,
+                                std::span<const StateDigest::Field> actual, size_t limit) {
     std::map<std::string_view, std::string_view> before;
     for (const auto& f : recorded) before.emplace(f.key, f.value);
     std::vector<std::string> differences;

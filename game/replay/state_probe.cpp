@@ -10,6 +10,7 @@
 #include "game/merge/weapon_slot.h"
 #include "game/meta/currency.h"
 #include "game/units/i_unit_description.h"
+#include "game/units/level.h"
 #include "game/weapons/weapon.h"
 #include "game/weapons/weapon_config.h"
 #include "game/weapons/weapon_types_config.h"
@@ -20,61 +21,118 @@
 
 #include <fmt/format.h>
 
-#include <map>
+#include <iterator>
+#include <string_view>
 
 namespace game {
 namespace {
 
-std::string Describe(const Weapon* weapon) {
-    if (!weapon || !weapon->WeaponConfig() || !weapon->MergeLogic()) return "empty";
-    return fmt::format("{} {}", WeaponTypeName(weapon->WeaponConfig()->Type),
-                       weapon->MergeLogic()->Level());
-}
+constexpr Damageable::Team TEAMS[] = {Damageable::Team::Player, Damageable::Team::Enemy,
+                                      Damageable::Team::Neitral};
 
-void ProbeLevel(engine::StateDigest& digest) {
-    GameContext* context = GameContext::Instance();
-    LevelsManager* levels = context ? context->GetLevelsManager() : nullptr;
-    if (levels)
-        digest.Add("level", fmt::format("{} {}", levels->LevelIndex(), levels->CurrentSceneName()));
-}
-
-void ProbeUnits(engine::StateDigest& digest, engine::World& world) {
-    std::map<std::string, int> seen; // units of one name are told apart by their order
-    for (Damageable* unit : world.FindObjectsOfType<Damageable>()) {
-        std::string name = unit->gameObject().Name();
-        if (int n = ++seen[name]; n > 1) name += fmt::format("#{}", n);
-        digest.Add("unit " + name + " health", std::to_string(unit->HP()));
-        for (const auto& component : unit->gameObject().Components())
-            if (auto* description = dynamic_cast<const IUnitDescription*>(component.get()))
-                digest.Add("unit " + name, description->DescribeUnit());
-        const engine::Vec3 p = unit->transform().Position();
-        digest.AddExact(fmt::format("{:.3f} {:.3f} {:.3f}", p.x, p.y, p.z));
+// The units through the damageable registry, the rest through their owners: a digest reads
+// only what it shows, and its text goes into buffers kept from one second to the next.
+class Probe {
+public:
+    void Fill(engine::StateDigest& digest) {
+        _digest = &digest;
+        Level();
+        for (Damageable::Team team : TEAMS)
+            if (auto units = Damageable::GetAll(team))
+                for (size_t i = 0; i < units->size(); ++i) Unit(team, i, *(*units)[i]);
+        Board();
+        Currencies();
     }
-}
 
-void ProbeBoard(engine::StateDigest& digest, engine::World& world) {
-    MergeBoard* board = world.FindObjectOfType<MergeBoard>();
-    if (!board || !board->Grid() || !board->Grid()->Grid()) return;
-    const auto& tiles = board->Grid()->Grid()->GetAllTiles();
-    for (size_t i = 0; i < tiles.size(); ++i) {
-        const MergeTile* tile = tiles[i].Get();
-        const auto* entity =
-            tile ? dynamic_cast<const WeaponMergeEntity*>(tile->Entity()) : nullptr;
-        if (entity) digest.Add(fmt::format("board tile {}", i), Describe(entity->GetWeapon()));
+private:
+    template <class... A>
+    std::string_view Key(fmt::format_string<A...> f, A&&... args) {
+        return Format(_key, f, std::forward<A>(args)...);
     }
-    for (auto [placement, name] : {std::pair{WeaponPlacement::LeftHand, "board left slot"},
-                                   std::pair{WeaponPlacement::RightHand, "board right slot"}}) {
-        const WeaponSlot* slot = board->GetSlot(placement);
-        digest.Add(name, Describe(slot ? slot->CurrentWeapon() : nullptr));
+    template <class... A>
+    std::string_view Value(fmt::format_string<A...> f, A&&... args) {
+        return Format(_value, f, std::forward<A>(args)...);
     }
-}
+    template <class... A>
+    static std::string_view Format(std::string& out, fmt::format_string<A...> f, A&&... args) {
+        out.clear();
+        fmt::format_to(std::back_inserter(out), f, std::forward<A>(args)...);
+        return out;
+    }
 
-void ProbeCurrencies(engine::StateDigest& digest) {
-    CurrencyConfig* config = CurrencyConfig::InstanceOrNull();
-    if (!config) return;
-    for (const auto& currency : config->UsedInGame)
-        if (currency) digest.Add("currency " + currency->Name(), std::to_string(currency->Count()));
-}
+    void Level() {
+        GameContext* context = GameContext::Instance();
+        LevelsManager* levels = context ? context->GetLevelsManager() : nullptr;
+        if (levels)
+            _digest->Add("level", Value("{} {}", levels->LevelIndex(), levels->CurrentSceneName()));
+    }
+
+    // Units of one name are told apart by their order: "Enemy", "Enemy#2".
+    int Ordinal(Damageable::Team team, size_t index, const std::string& name) const {
+        int n = 1;
+        for (Damageable::Team earlier : TEAMS) {
+            auto units = Damageable::GetAll(earlier);
+            size_t end = earlier == team ? index : (units ? units->size() : 0);
+            for (size_t i = 0; i < end; ++i) n += (*units)[i]->gameObject().Name() == name;
+            if (earlier == team) break;
+        }
+        return n;
+    }
+
+    void Unit(Damageable::Team team, size_t index, const Damageable& unit) {
+        const std::string& name = unit.gameObject().Name();
+        int ordinal = Ordinal(team, index, name);
+        Format(_name, "{}", name);
+        if (ordinal > 1) fmt::format_to(std::back_inserter(_name), "#{}", ordinal);
+        _digest->Add(Key("unit {} health", _name), Value("{}", unit.HP()));
+        for (const auto& component : unit.gameObject().Components())
+            if (auto* description = dynamic_cast<const IUnitDescription*>(component.get())) {
+                _value.clear();
+                description->DescribeUnit(_value);
+                _digest->Add(Key("unit {}", _name), _value);
+            }
+        const engine::Vec3 p = unit.transform().Position();
+        _digest->AddExact(Value("{:.3f} {:.3f} {:.3f}", p.x, p.y, p.z));
+    }
+
+    std::string_view Describe(const Weapon* weapon) {
+        if (!weapon || !weapon->WeaponConfig() || !weapon->MergeLogic()) return "empty";
+        return Value("{} {}", WeaponTypeName(weapon->WeaponConfig()->Type),
+                     weapon->MergeLogic()->Level());
+    }
+
+    void Board() {
+        game::Level* level = game::Level::Current();
+        MergeBoard* board = level ? level->Board() : nullptr;
+        if (!board || !board->Grid() || !board->Grid()->Grid()) return;
+        const auto& tiles = board->Grid()->Grid()->GetAllTiles();
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            const MergeTile* tile = tiles[i].Get();
+            const auto* entity =
+                tile ? dynamic_cast<const WeaponMergeEntity*>(tile->Entity()) : nullptr;
+            if (entity) {
+                std::string_view weapon = Describe(entity->GetWeapon());
+                _digest->Add(Key("board tile {}", i), weapon);
+            }
+        }
+        for (auto [placement, name] : {std::pair{WeaponPlacement::LeftHand, "board left slot"},
+                                       std::pair{WeaponPlacement::RightHand, "board right slot"}}) {
+            const WeaponSlot* slot = board->GetSlot(placement);
+            _digest->Add(name, Describe(slot ? slot->CurrentWeapon() : nullptr));
+        }
+    }
+
+    void Currencies() {
+        CurrencyConfig* config = CurrencyConfig::InstanceOrNull();
+        if (!config) return;
+        for (const auto& currency : config->UsedInGame)
+            if (currency)
+                _digest->Add(Key("currency {}", currency->Name()), Value("{}", currency->Count()));
+    }
+
+    engine::StateDigest* _digest = nullptr;
+    std::string _key, _value, _name;
+};
 
 [[maybe_unused]] const bool installed =
     (engine::Application::AddStartupHook(engine::Application::StartupPhase::BeforeFirstScene,
@@ -84,12 +142,8 @@ void ProbeCurrencies(engine::StateDigest& digest) {
 } // namespace
 
 void ProbeGameState(engine::StateDigest& digest) {
-    if (!engine::World::HasCurrent()) return;
-    engine::World& world = engine::World::Current();
-    ProbeLevel(digest);
-    ProbeUnits(digest, world);
-    ProbeBoard(digest, world);
-    ProbeCurrencies(digest);
+    static Probe probe; // the game is probed from its main thread only
+    if (engine::World::HasCurrent()) probe.Fill(digest);
 }
 
 } // namespace game

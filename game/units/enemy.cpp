@@ -46,8 +46,8 @@ void Enemy::Init() {
     if (EnemyStateMachine* machine = _enemyStateMachine.Get()) machine->Init(this);
 }
 
-std::string Enemy::DescribeUnit() const {
-    return DescribeAgent(_enemyStateMachine.Get(), _weaponsManager.Get());
+void Enemy::DescribeUnit(std::string& out) const {
+    DescribeAgent(_enemyStateMachine.Get(), _weaponsManager.Get(), out);
 }
 
 float Enemy::GetAttackSpeed() const {

@@ -26,7 +26,7 @@ public:
     game::WeaponsManager* WeaponsManager() const override { return _weaponsManager.Get(); }
     EnemyStateMachine* StateMachine() const { return _enemyStateMachine.Get(); }
     float GetAttackSpeed() const override;
-    std::string DescribeUnit() const override;
+    void DescribeUnit(std::string& out) const override;
 
     // Raised with this enemy at the moment it dies.
     engine::Signal<Enemy*> Died;

@@ -9,8 +9,9 @@ namespace game {
 class IUnitDescription {
 public:
     virtual ~IUnitDescription() = default;
-    // E.g. "state Move, left Axes 1, right Sword 2".
-    virtual std::string DescribeUnit() const = 0;
+    // Appends e.g. "state Move, left Axes 1, right Sword 2" to `out` (a caller that describes
+    // units every second reuses one string).
+    virtual void DescribeUnit(std::string& out) const = 0;
 };
 
 } // namespace game

@@ -62,8 +62,8 @@ void Player::Init(Level* levelController) {
     if (PlayerStateMachine* machine = _unitStateMachine.Get()) machine->Init(this);
 }
 
-std::string Player::DescribeUnit() const {
-    return DescribeAgent(_unitStateMachine.Get(), _weaponsManager.Get());
+void Player::DescribeUnit(std::string& out) const {
+    DescribeAgent(_unitStateMachine.Get(), _weaponsManager.Get(), out);
 }
 
 float Player::GetAttackSpeed() const {

@@ -27,7 +27,7 @@ public:
     game::WeaponsManager* WeaponsManager() const override { return _weaponsManager.Get(); }
     PlayerStateMachine* StateMachine() const { return _unitStateMachine.Get(); }
     float GetAttackSpeed() const override;
-    std::string DescribeUnit() const override;
+    void DescribeUnit(std::string& out) const override;
 
 protected:
     void Awake() override;

@@ -57,8 +57,10 @@ std::string Describe(const Damageable& unit) {
                     unit.gameObject().Name(), TeamName(unit.CurrentTeam()),
                     unit.IsAlive() ? "alive" : "dead", unit.HP(), unit.MAXHp(), p.x, p.y, p.z);
     for (const auto& component : unit.gameObject().Components())
-        if (auto* description = dynamic_cast<const IUnitDescription*>(component.get()))
-            line += ", " + description->DescribeUnit();
+        if (auto* description = dynamic_cast<const IUnitDescription*>(component.get())) {
+            line += ", ";
+            description->DescribeUnit(line);
+        }
     return line;
 }
 

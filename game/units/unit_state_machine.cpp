@@ -89,11 +89,13 @@ UnitState* PlayerStateMachine::GetUnitState(UnitState::States state) const {
     }
 }
 
-std::string DescribeAgent(const UnitStateMachine* machine, const WeaponsManager* weapons) {
-    std::string text = "state ";
-    text += UnitState::StateName(machine ? machine->CurrentStateValue() : UnitState::States::Idle);
-    if (weapons) text += ", " + weapons->DescribeHands();
-    return text;
+void DescribeAgent(const UnitStateMachine* machine, const WeaponsManager* weapons,
+                   std::string& out) {
+    out += "state ";
+    out += UnitState::StateName(machine ? machine->CurrentStateValue() : UnitState::States::Idle);
+    if (!weapons) return;
+    out += ", ";
+    weapons->DescribeHands(out);
 }
 
 } // namespace game

@@ -67,7 +67,8 @@ private:
     bool _waitingForPlay = false;
 };
 
-// "state Move, left Axes 1, right Sword 2", for the console's unit list.
-std::string DescribeAgent(const UnitStateMachine* machine, const WeaponsManager* weapons);
+// Appends "state Move, left Axes 1, right Sword 2" (the console's unit list, replay digests).
+void DescribeAgent(const UnitStateMachine* machine, const WeaponsManager* weapons,
+                   std::string& out);
 
 } // namespace game

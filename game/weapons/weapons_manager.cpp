@@ -89,17 +89,22 @@ float WeaponsManager::GetAttackBoost(WeaponPlacement placement) const {
     return config ? config->AttackSpeed : 0.f;
 }
 
-std::string WeaponsManager::DescribeHands() const {
-    auto describe = [this](WeaponPlacement placement) -> std::string {
+void WeaponsManager::DescribeHands(std::string& out) const {
+    auto describe = [this, &out](WeaponPlacement placement) {
         const WeaponHolder* hand = GetWeaponHolder(placement);
         const WeaponConfig* config = hand ? hand->WeaponConfig() : nullptr;
-        if (!config) return "empty";
-        const Weapon* weapon = hand->WeaponVisual();
-        return weapon ? fmt::format("{} {}", WeaponTypeName(config->Type), weapon->Level())
-                      : WeaponTypeName(config->Type);
+        if (!config) {
+            out += "empty";
+            return;
+        }
+        out += WeaponTypeName(config->Type);
+        if (const Weapon* weapon = hand->WeaponVisual())
+            fmt::format_to(std::back_inserter(out), " {}", weapon->Level());
     };
-    return fmt::format("left {}, right {}", describe(WeaponPlacement::LeftHand),
-                       describe(WeaponPlacement::RightHand));
+    out += "left ";
+    describe(WeaponPlacement::LeftHand);
+    out += ", right ";
+    describe(WeaponPlacement::RightHand);
 }
 
 void WeaponsManager::TryAttack(WeaponHolder*) { EnemyDetected.Raise(); }

@@ -41,8 +41,9 @@ public:
     // The unit's own damageable (on this object or above it), or null.
     Damageable* OwnDamageable() const { return _ownDamageable.Get(); }
     const std::vector<engine::Ref<WeaponHolder>>& Holders() const { return _weaponsHolder; }
-    // "left Axes 1, right Sword 2" ("empty" for a hand without a weapon), for the console.
-    std::string DescribeHands() const;
+    // Appends "left Axes 1, right Sword 2" ("empty" for a hand without a weapon), for the
+    // console and replay digests.
+    void DescribeHands(std::string& out) const;
 
     // Raised when any hand detects an opposing unit.
     engine::Signal<> EnemyDetected;

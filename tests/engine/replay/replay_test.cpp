@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -127,6 +128,58 @@ TEST_F(ReplayTest, RunCutShortReplaysUpToItsLastSecond) {
     EXPECT_NE(report.find("without its closing line"), std::string::npos) << report;
 }
 
+// The writer stores only what changed from one second to the next: values that come, change,
+// go and come back, in any order and with characters to escape, read back as they were, from
+// one digest refilled every second.
+TEST(RecordingWriter, EverySecondReadsBackWithTheValuesOfItsDigest) {
+    using Values = std::vector<std::pair<std::string, std::string>>;
+    const std::vector<Values> seconds = {
+        {{"a", "1"}, {"b", "2"}, {"c", "3"}},
+        {{"a", "1"}, {"c", "4"}},
+        {{"b", "5"}, {"a", "1"}, {"d\tkey", "two\nlines \\"}},
+        {},
+        {{"c", "3"}},
+    };
+    auto file =
+        std::filesystem::temp_directory_path() / ("writer_" + std::to_string(::getpid()) + ".rec");
+    std::vector<uint64_t> hashes;
+    {
+        RecordingWriter writer;
+        Recording header;
+        header.version = "test";
+        header.contentHash = "00";
+        std::string error;
+        ASSERT_TRUE(writer.Open(file.string(), header, error)) << error;
+        StateDigest digest;
+        for (size_t i = 0; i < seconds.size(); ++i) {
+            digest.Clear();
+            StateDigest fresh;
+            for (const auto& [key, value] : seconds[i]) {
+                digest.Add(key, value);
+                fresh.Add(key, value);
+            }
+            ASSERT_EQ(digest.Hash(), fresh.Hash()) << "second " << i + 1;
+            hashes.push_back(digest.Hash());
+            writer.WriteSecond(int(i) + 1, int64_t(i + 1) * 60, digest);
+        }
+        writer.Close(int64_t(seconds.size()) * 60);
+    }
+    Recording read;
+    std::string error;
+    ASSERT_TRUE(Recording::Read(file.string(), read, error)) << error;
+    std::filesystem::remove(file);
+    ASSERT_EQ(read.seconds.size(), seconds.size());
+    for (size_t i = 0; i < seconds.size(); ++i) {
+        Values got;
+        for (const auto& f : read.seconds[i].fields) got.emplace_back(f.key, f.value);
+        Values expected = seconds[i];
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected) << "second " << i + 1;
+        EXPECT_EQ(read.seconds[i].hash, hashes[i]) << "second " << i + 1;
+    }
+}
+
 struct Damaged {
     std::string name;
     std::string text;
@@ -146,28 +199,33 @@ TEST_P(DamagedRecordingTest, IsRefusedWithItsLineAndWhy) {
     std::filesystem::remove(file);
 }
 
-const std::string HEAD = "merge-arena recording 1\nversion 1\ncontent 00\n";
+const std::string FIRST_LINE = "merge-arena recording " + std::to_string(Recording::FORMAT) + "\n";
+const std::string HEAD = FIRST_LINE + "version 1\ncontent 00\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedRecordingTest,
-    ::testing::Values(
-        Damaged{"empty", "", "empty, not a recording"},
-        Damaged{"other_file", "\x89PNG\r\n", "line 1: not a merge-arena recording"},
-        Damaged{"newer_format", "merge-arena recording 9\n", "line 1: 'merge-arena recording 9'"},
-        Damaged{"no_header", "merge-arena recording 1\nc 0 quit\n", "no version or content"},
-        Damaged{"unknown_line", HEAD + "q 1\n", "line 4: unknown line 'q'"},
-        Damaged{"frames_backwards", HEAD + "d -3 1 2\n",
-                "line 4: expected the frames since the line before"},
-        Damaged{"pointer_without_position", HEAD + "d 3 1\n",
-                "line 4: expected the pointer's x and y"},
-        Damaged{"truncated_hash", HEAD + "s 60 1 zz\n",
-                "line 4: s: the digest's hash is not hexadecimal"},
-        Damaged{"value_outside_second", HEAD + "v a\tb\n",
-                "line 4: a state value outside a second's digest"},
-        Damaged{"seconds_out_of_order", HEAD + "s 60 2 1\ns 60 2 1\n",
-                "line 5: second 2 comes after second 2"},
-        Damaged{"after_end", HEAD + "end 5\nc 0 quit\n", "line 5: a line after 'end'"},
-        Damaged{"bad_escape", HEAD + "c 0 a\\q\n", "line 4: a bad escape"}),
+    ::testing::Values(Damaged{"empty", "", "empty, not a recording"},
+                      Damaged{"other_file", "\x89PNG\r\n", "line 1: not a merge-arena recording"},
+                      Damaged{"newer_format", "merge-arena recording 9\n",
+                              "line 1: recorded with format 9; this program reads format " +
+                                  std::to_string(Recording::FORMAT)},
+                      Damaged{"older_format", "merge-arena recording 1\nversion 1\n",
+                              "line 1: recorded with format 1"},
+                      Damaged{"no_header", FIRST_LINE + "c 0 quit\n", "no version or content"},
+                      Damaged{"unknown_line", HEAD + "q 1\n", "line 4: unknown line 'q'"},
+                      Damaged{"frames_backwards", HEAD + "d -3 1 2\n",
+                              "line 4: expected the frames since the line before"},
+                      Damaged{"pointer_without_position", HEAD + "d 3 1\n",
+                              "line 4: expected the pointer's x and y"},
+                      Damaged{"truncated_hash", HEAD + "s 60 1 zz\n",
+                              "line 4: s: the digest's hash is not hexadecimal"},
+                      Damaged{"value_outside_second", HEAD + "v a\tb\n",
+                              "line 4: a state value outside a second's digest"},
+                      Damaged{"seconds_out_of_order", HEAD + "s 60 2 1\ns 60 2 1\n",
+                              "line 5: second 2 comes after second 2"},
+                      Damaged{"after_end", HEAD + "end 5\nc 0 quit\n",
+                              "line 5: a line after 'end'"},
+                      Damaged{"bad_escape", HEAD + "c 0 a\\q\n", "line 4: a bad escape"}),
     [](const auto& param) { return param.param.name; });
 
 TEST(ContentChanges, NameTheFilesChangedAddedAndRemoved) {
