@@ -95,6 +95,16 @@ void AudioClip::SetPcm(AudioPcm pcm) {
     _pcm = std::make_shared<const AudioPcm>(std::move(pcm));
 }
 
+void AudioClip::AdoptContent(const AudioClip& other) {
+    _pcm = other._pcm;
+    _ogg = other._ogg;
+    _unreadable = other._unreadable;
+    _streamed = other._streamed;
+    _length = other._length;
+    _channels = other._channels;
+    _rate = other._rate;
+}
+
 void AudioClip::SetOgg(AudioBytes bytes, int channels, int rate, size_t frames) {
     _pcm.reset();
     _ogg = std::move(bytes);

@@ -51,6 +51,9 @@ public:
 
     // Replaces the samples (loaders fill an asset in place).
     void SetPcm(AudioPcm pcm);
+    // Takes what `other` holds, decoded or streamed (a reloaded file); voices playing the old
+    // content keep it until they are started again.
+    void AdoptContent(const AudioClip& other);
 
 private:
     void SetOgg(AudioBytes bytes, int channels, int rate, size_t frames);

@@ -45,18 +45,31 @@ void AudioSource::SetMute(bool mute) {
 }
 
 void AudioSource::Play() {
+    if (!_clip.Get() || !IsActiveAndEnabled()) return;
+    _clipLooping = _loop;
+    _clipPitch = _pitch;
+    StartClip(0);
+}
+
+void AudioSource::RestartClip() {
     AudioClip* clip = _clip.Get();
-    if (!clip || !IsActiveAndEnabled()) return;
+    if (!clip || !IsActiveAndEnabled() || !_clipPlaying) return;
+    const double at = Time();
+    if (!_clipLooping && at <= 0) return; // it has ended
+    StartClip(at < clip->Length() ? at : 0);
+}
+
+// The clip at the looping and pitch it was asked for, `offsetSeconds` into it.
+void AudioSource::StartClip(double offsetSeconds) {
+    AudioClip* clip = _clip.Get();
     AudioBackend& backend = System().Backend();
     // A restart stops the one-shots too; they share the source's voices.
     if (_owner) backend.StopOwner(_owner);
     _oneShotsEnd = 0;
-    backend.Start(Owner(), *clip, Gain(), _pitch, _loop, 0);
+    backend.Start(Owner(), *clip, Gain(), _clipPitch, _clipLooping, offsetSeconds);
     _clipPlaying = true;
-    _clipLooping = _loop;
-    _clipStart = Now();
-    _clipPitch = _pitch;
-    _clipLength = clip->Length() / _pitch;
+    _clipStart = Now() - offsetSeconds / _clipPitch;
+    _clipLength = clip->Length() / _clipPitch;
 }
 
 void AudioSource::Stop() {

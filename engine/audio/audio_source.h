@@ -39,6 +39,9 @@ public:
 
     // Restarts the clip from its start (nothing without a clip, or while disabled).
     void Play();
+    // Starts the clip again where it is, from its current content (its file was reloaded); from
+    // the start when the new content is shorter than that. Nothing when the clip is not playing.
+    void RestartClip();
     // Stops the clip and every one-shot of this source.
     void Stop();
     // Plays `clip` once over whatever plays, at Volume() * volumeScale.
@@ -52,6 +55,7 @@ public:
     void OnDisable() override;
 
 private:
+    void StartClip(double offsetSeconds);
     AudioSystem& System() const;
     double Now() const;
     float Gain() const { return _mute ? 0.f : _volume; }

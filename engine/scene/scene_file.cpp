@@ -1,15 +1,51 @@
 #include "engine/scene/scene_file.h"
 
 #include "engine/assets/content.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/world.h"
 #include "engine/scene/object_reader.h"
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+
 namespace engine {
 
+namespace {
+
+std::map<std::string, reflect::Json>& Held() {
+    static std::map<std::string, reflect::Json> held; // by normalized path
+    return held;
+}
+void ReleaseAll() { Held().clear(); }
+MA_STATIC_RESET(ReleaseAll)
+
+} // namespace
+
+void SceneFile::Hold(const std::string& path, reflect::Json lastGood) {
+    Held()[Content::Normalize(path)] = std::move(lastGood);
+}
+
+void SceneFile::Release(const std::string& path) { Held().erase(Content::Normalize(path)); }
+
+bool SceneFile::Check(World& world, const std::string& path, reflect::Json& out,
+                      std::string& error) {
+    if (!Content::ReadJson(path, out, error) || !Validate(path, out, error)) return false;
+    Scene* scene = Build(world, out, path, "(checking " + path + ")", -1, error);
+    if (!scene) return false;
+    world.DestroyScene(scene);
+    return true;
+}
+
 bool SceneFile::Parse(const std::string& path, reflect::Json& out, std::string& error) {
-    if (!Content::ReadJson(path, out, error)) return false;
+    if (auto held = Held().find(Content::Normalize(path)); held != Held().end()) {
+        out = held->second;
+        return true;
+    }
+    return Content::ReadJson(path, out, error) && Validate(path, out, error);
+}
+
+bool SceneFile::Validate(const std::string& path, const reflect::Json& out, std::string& error) {
     reflect::ReadContext ctx(path);
     if (!out.is_object()) {
         ctx.Expected("a scene {\"objects\": [...]}", out);

@@ -6,12 +6,18 @@
 //
 // A changed file that is loaded is read again in place (AssetCache::Reload): the next hit uses
 // a weapon's new damage, the next clone of a template (and of its variants) its new tree, sounds
-// and images their new content. Listeners hear every changed path afterwards (the game reloads the
+// and images their new content; a playing clip (streamed music too) starts again where it was,
+// from the new file. Listeners hear every changed path afterwards (the game reloads the
 // level when its scene file changed). A file that does not read, or was deleted, is reported with
 // its located error in the log and the console overlay; the game keeps the last good version, and
 // the next good save applies.
+//
+// Scene files (scenes/*.json) are read whenever a scene loads, so they are checked when they
+// change: parsed and built into a scene thrown away at once. One that does not build is held at
+// its last good version (SceneFile::Hold), which later loads read until the file is good again.
 #pragma once
 #include "engine/core/world.h"
+#include "engine/reflect/json.h"
 
 #include <filesystem>
 #include <functional>
@@ -21,6 +27,8 @@
 #include <vector>
 
 namespace engine {
+
+class AudioClip;
 
 class ContentWatcher final : public Service {
 public:
@@ -47,13 +55,16 @@ private:
     };
     std::map<std::string, Stamp> Scan() const;
     void Apply(const std::string& path, bool exists);
+    bool ApplyScene(const std::string& path, bool exists);
     bool Reload(const std::string& path);
+    void RestartSourcesOf(const AudioClip& clip);
     void ReloadVariantsOf(const std::string& base, std::set<std::string>& done);
 
     World& _world;
     World::HookId _hook = 0;
     double _nextPoll = 0;
     std::map<std::string, Stamp> _files;
+    std::map<std::string, reflect::Json> _goodScenes; // the last version of each that built
 };
 
 } // namespace engine

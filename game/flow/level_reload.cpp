@@ -8,11 +8,9 @@
 #include "engine/assets/content.h"
 #include "engine/console/console.h"
 #include "engine/core/world.h"
-#include "engine/scene/scene_file.h"
 #include "engine/watch/content_watcher.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 namespace game {
 namespace {
@@ -31,16 +29,9 @@ std::string CurrentLevelPath() {
 
 } // namespace
 
+// The watcher has built the scene already: a broken or gone file was reported and kept out.
 void ReloadLevelIfItsScene(const std::string& path, bool ok) {
-    if (!ok || path != CurrentLevelPath()) return; // a gone file was reported by the watcher
-    engine::reflect::Json root;
-    std::string error;
-    if (!engine::SceneFile::Parse(path, root, error)) {
-        engine::Console::Note(
-            engine::LogLevel::Error,
-            fmt::format("content reload: {}; the level goes on as it was", error));
-        return;
-    }
+    if (!ok || path != CurrentLevelPath()) return;
     engine::Console::Note(
         engine::LogLevel::Info,
         fmt::format("content reload: {} changed; the level is loaded again", path));

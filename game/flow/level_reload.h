@@ -1,6 +1,6 @@
 // Live reload of levels (--watch): when the scene file of the level being played changes and
-// reads, the level is loaded again (as a restart does); a file that does not read is reported
-// and the level goes on as it is.
+// builds, the level is loaded again (as a restart does); a file that does not build is reported
+// by the watcher and the level goes on as it is.
 #pragma once
 #include <string>
 

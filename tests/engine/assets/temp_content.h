@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/assets/content.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,9 +31,18 @@ public:
         std::filesystem::create_directories(full.parent_path());
         std::ofstream(full, std::ios::binary) << text;
     }
+    // Write for a watched folder: the file's time moves a second on past the previous edit, as
+    // the file clock is coarse and an edit of the same size within its tick would look unchanged.
+    void Edit(const std::string& path, const std::string& text) {
+        Write(path, text);
+        std::filesystem::path full = _root / path;
+        std::filesystem::last_write_time(full, std::filesystem::last_write_time(full) +
+                                                   std::chrono::seconds(++_edits));
+    }
     const std::filesystem::path& Root() const { return _root; }
 
 private:
+    int _edits = 0;
     std::filesystem::path _previous;
     std::filesystem::path _root;
 };
