@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <signal.h>
 #include <unistd.h>
@@ -86,7 +87,11 @@ bool Recorder::Start(const std::string& path, Recording header, std::string& err
     _hooks.push_back(_world.AddHook(
         Phase::EndOfFrame, [this] { EndOfFrame(); }, hook_order::STATE_DIGEST));
     _errorsBefore = Log::ErrorLines();
-    WatchCrashes(path);
+    // The notices name the file wherever the run was started from.
+    std::error_code ec;
+    _noticePath = std::filesystem::absolute(path, ec).string();
+    if (ec) _noticePath = path;
+    WatchCrashes(_noticePath);
     return true;
 }
 
@@ -108,7 +113,7 @@ void Recorder::NoticeErrors() {
     std::fprintf(stderr,
                  "merge-arena: this run is recorded in %s (an error before frame %lld): attach "
                  "it to the bug report, --replay plays it again\n",
-                 _writer.Path().c_str(), static_cast<long long>(_world.GetTime().frameCount));
+                 _noticePath.c_str(), static_cast<long long>(_world.GetTime().frameCount));
 }
 
 void Recorder::Detach() {

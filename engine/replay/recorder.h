@@ -38,7 +38,8 @@ private:
     RecordingWriter _writer;
     std::vector<World::HookId> _hooks;
     int _lastSecond = 0;
-    StateDigest _digest; // refilled every second
+    StateDigest _digest;     // refilled every second
+    std::string _noticePath; // the recording's absolute path, for the error and crash notices
     // The error lines counted at the start; none once the first error has been answered.
     std::optional<uint64_t> _errorsBefore;
 };
