@@ -285,8 +285,8 @@ TEST_P(BrokenTreeTest, IsKeptOutWithItsLocatedErrorAndTheFixApplies) {
 INSTANTIATE_TEST_SUITE_P(Edits, BrokenTreeTest,
                          testing::Combine(testing::Values(TEMPLATE, SCENE),
                                           testing::ValuesIn(BREAKAGES)),
-                         [](const auto& info) {
-                             return std::get<0>(info.param).name + std::get<1>(info.param).name;
+                         [](const auto& param) {
+                             return std::get<0>(param.param).name + std::get<1>(param.param).name;
                          });
 
 TEST_P(DeletedTreeTest, KeepsTheLastGoodVersionUntilItIsBack) {
@@ -304,7 +304,7 @@ TEST_P(DeletedTreeTest, KeepsTheLastGoodVersionUntilItIsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DeletedTreeTest, testing::Values(TEMPLATE, SCENE),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& param) { return param.param.name; });
 
 namespace {
 
