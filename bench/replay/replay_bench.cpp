@@ -60,6 +60,9 @@ void BM_FightFrame(benchmark::State& state) {
         std::string error;
         if (!recorder->Start(path, header, error)) state.SkipWithError(error.c_str());
     }
+    // The first second is left out of the timing, with and without a recorder: the recorder's
+    // buffers grow to the state's size in it, once a run.
+    for (int i = 0; i < 60; ++i) world.Frame();
     const long headerBytes = recorder ? recorder->Size() : 0;
     int64_t frames = 0;
     for (auto _ : state) {
@@ -75,7 +78,7 @@ void BM_FightFrame(benchmark::State& state) {
     }
     engine::ResetStaticState();
 }
-// 900 frames: the fight of the first level, which is over by about 1100.
+// 900 frames after the first second: the fight of the first level, which is over by about 1100.
 BENCHMARK(BM_FightFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(900);
 
 // Five seconds into the fight, with the hero and the first enemies on the road and a board.

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 namespace engine {
@@ -25,26 +26,20 @@ const char* EscapeOf(char c) {
     }
 }
 
-std::string Escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+void AppendEscaped(std::string& out, std::string_view text) {
     for (char c : text) {
         if (const char* escape = EscapeOf(c))
             out += escape;
         else
             out += c;
     }
-    return out;
 }
 
-// The same straight into the file: the digest of a second is written without building strings.
-void PutEscaped(std::FILE* file, std::string_view text) {
-    for (char c : text) {
-        if (const char* escape = EscapeOf(c))
-            std::fputs(escape, file);
-        else
-            std::fputc(c, file);
-    }
+std::string Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendEscaped(out, text);
+    return out;
 }
 
 // A word among others on its line (a preferences key, a file path): spaces are escaped too.
@@ -447,24 +442,26 @@ void RecordingWriter::WriteSecond(int second, int64_t frame, const StateDigest& 
     if (!_file) return;
     std::fputc('s', _file);
     Frame(frame);
-    fmt::print(_file, " {} {:016x}\n", second, digest.Hash());
+    _text.clear();
+    fmt::format_to(std::back_inserter(_text), " {} {:016x}\n", second, digest.Hash());
     _stillShown.assign(_shown.Fields().size(), 0);
     for (const auto& f : digest.Fields()) {
         int at = FindShown(f.key);
         if (at >= 0) _stillShown[size_t(at)] = 1;
         if (at >= 0 && _shown.Fields()[size_t(at)].value == f.value) continue;
-        std::fputs("v ", _file);
-        PutEscaped(_file, f.key);
-        std::fputc('\t', _file);
-        PutEscaped(_file, f.value);
-        std::fputc('\n', _file);
+        _text += "v ";
+        AppendEscaped(_text, f.key);
+        _text += '\t';
+        AppendEscaped(_text, f.value);
+        _text += '\n';
     }
     for (uint32_t i : _shownByKey) {
         if (_stillShown[i]) continue;
-        std::fputs("x ", _file);
-        PutEscaped(_file, _shown.Fields()[i].key);
-        std::fputc('\n', _file);
+        _text += "x ";
+        AppendEscaped(_text, _shown.Fields()[i].key);
+        _text += '\n';
     }
+    std::fwrite(_text.data(), 1, _text.size(), _file);
     Remember(digest);
     std::fflush(_file);
 }

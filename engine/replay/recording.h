@@ -106,6 +106,7 @@ private:
     StateDigest _shown;
     std::vector<uint32_t> _shownByKey;
     std::vector<char> _stillShown;
+    std::string _text; // the lines of a second, written at once
 };
 
 } // namespace engine

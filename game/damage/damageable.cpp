@@ -2,6 +2,7 @@
 
 #include "game/audio/sound_player.h"
 #include "game/damage/damagables_effect.h"
+#include "game/damage/i_unit_description.h"
 #include "game/meta/variable_tracker.h"
 
 #include "engine/core/game_object.h"
@@ -80,6 +81,12 @@ void Damageable::Awake() {
         effect->Init(this);
         _damagablesEffects.emplace_back(effect);
     }
+    for (const auto& component : gameObject().Components())
+        if (auto* description = dynamic_cast<const IUnitDescription*>(component.get())) {
+            _descriptionOwner.Reset(component.get());
+            _description = description;
+            break;
+        }
     ResetHP();
     OnAwake();
 }

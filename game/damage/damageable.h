@@ -28,6 +28,7 @@ class Rigidbody;
 namespace game {
 
 class DamagablesEffect;
+class IUnitDescription;
 
 class Damageable : public engine::Behaviour {
     MA_TYPE(Damageable)
@@ -88,6 +89,11 @@ class Damageable : public engine::Behaviour {
     engine::Rigidbody* Body() const;
     const Events& AuthoredEvents() const { return _events; }
     Events& AuthoredEvents() { return _events; }
+    // The component of this object that describes the unit (found once, when it woke up), or
+    // null: a unit's line is then read without a search through its components.
+    const IUnitDescription* Description() const {
+        return _descriptionOwner.Get() ? _description : nullptr;
+    }
 
     // The registry's list of the other side's team: Enemy for Player, Player for Enemy (the
     // registry's own list, not a copy; null when it has none); for Neitral a new list of both.
@@ -128,6 +134,8 @@ private:
     int32_t _hp = 0;
     engine::Vec3 _ragdollDir{0};
     std::vector<engine::Ref<DamagablesEffect>> _damagablesEffects;
+    engine::Ref<engine::Component> _descriptionOwner; // null once that component is gone
+    const IUnitDescription* _description = nullptr;
     std::optional<Team> _registeredTeam; // the list it sits in while enabled
 };
 

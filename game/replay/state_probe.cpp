@@ -1,6 +1,7 @@
 #include "game/replay/state_probe.h"
 
 #include "game/damage/damageable.h"
+#include "game/damage/i_unit_description.h"
 #include "game/flow/game_context.h"
 #include "game/flow/levels_manager.h"
 #include "game/merge/merge_board.h"
@@ -9,7 +10,6 @@
 #include "game/merge/weapon_merge_entity.h"
 #include "game/merge/weapon_slot.h"
 #include "game/meta/currency.h"
-#include "game/units/i_unit_description.h"
 #include "game/units/level.h"
 #include "game/weapons/weapon.h"
 #include "game/weapons/weapon_config.h"
@@ -85,12 +85,11 @@ private:
         Format(_name, "{}", name);
         if (ordinal > 1) fmt::format_to(std::back_inserter(_name), "#{}", ordinal);
         _digest->Add(Key("unit {} health", _name), Value("{}", unit.HP()));
-        for (const auto& component : unit.gameObject().Components())
-            if (auto* description = dynamic_cast<const IUnitDescription*>(component.get())) {
-                _value.clear();
-                description->DescribeUnit(_value);
-                _digest->Add(Key("unit {}", _name), _value);
-            }
+        if (const IUnitDescription* description = unit.Description()) {
+            _value.clear();
+            description->DescribeUnit(_value);
+            _digest->Add(Key("unit {}", _name), _value);
+        }
         const engine::Vec3 p = unit.transform().Position();
         _digest->AddExact(Value("{:.3f} {:.3f} {:.3f}", p.x, p.y, p.z));
     }

@@ -6,7 +6,7 @@
 #include "engine/core/signal.h"
 #include "engine/reflect/reflect.h"
 #include "game/units/i_agent_holder.h"
-#include "game/units/i_unit_description.h"
+#include "game/damage/i_unit_description.h"
 
 namespace game {
 

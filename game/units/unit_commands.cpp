@@ -1,8 +1,8 @@
 #include "game/units/unit_commands.h"
 
 #include "game/damage/damageable.h"
+#include "game/damage/i_unit_description.h"
 #include "game/meta/variable_tracker.h"
-#include "game/units/i_unit_description.h"
 
 #include "engine/console/console.h"
 #include "engine/core/application.h"
@@ -56,11 +56,10 @@ std::string Describe(const Damageable& unit) {
         fmt::format("{}: team {}, {}, health {}/{}, at ({:.2f}, {:.2f}, {:.2f})",
                     unit.gameObject().Name(), TeamName(unit.CurrentTeam()),
                     unit.IsAlive() ? "alive" : "dead", unit.HP(), unit.MAXHp(), p.x, p.y, p.z);
-    for (const auto& component : unit.gameObject().Components())
-        if (auto* description = dynamic_cast<const IUnitDescription*>(component.get())) {
-            line += ", ";
-            description->DescribeUnit(line);
-        }
+    if (const IUnitDescription* description = unit.Description()) {
+        line += ", ";
+        description->DescribeUnit(line);
+    }
     return line;
 }
 

@@ -1,6 +1,6 @@
-// What the units.list command shows of a unit beyond its damageable: a component on the unit's
-// object that implements this (the hero and the enemies, with their state and hands) adds its
-// text to the unit's line.
+// What the units.list command and replay digests show of a unit beyond its damageable: a
+// component on the unit's object that implements this (the hero and the enemies, with their state
+// and hands) adds its text to the unit's line. The damageable finds it when it wakes up.
 #pragma once
 #include <string>
 
