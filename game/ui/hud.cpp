@@ -16,10 +16,12 @@ void LevelNumberView::Reflect(engine::reflect::TypeBuilder<LevelNumberView>& t) 
 }
 
 // Restart is raised for every level load (a next level raises it too, after LEVELNUM grew).
+// The first level is numbered when the game scene starts, after this view's Start (with
+// --start-level it is not the saved number), so the number is read again when play begins.
 void LevelNumberView::Awake() {
-    EventManager::Add(MainEnumEvent::Restart,
-                      EventManager::Callback::Bind(this, &LevelNumberView::Refresh))
-        .AddTo(_disposal);
+    auto refresh = EventManager::Callback::Bind(this, &LevelNumberView::Refresh);
+    EventManager::Add(MainEnumEvent::Restart, refresh).AddTo(_disposal);
+    EventManager::Add(GameStatesEM::StartGame, refresh).AddTo(_disposal);
 }
 
 void LevelNumberView::OnDestroy() { _disposal.Dispose(); }
