@@ -5,8 +5,8 @@
 #include "engine/core/component.h"
 #include "engine/core/signal.h"
 #include "engine/reflect/reflect.h"
-#include "game/units/i_agent_holder.h"
 #include "game/damage/i_unit_description.h"
+#include "game/units/i_agent_holder.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/reflect/reflect.h"
-#include "game/units/i_agent_holder.h"
 #include "game/damage/i_unit_description.h"
+#include "game/units/i_agent_holder.h"
 
 namespace game {
 
