@@ -18,11 +18,11 @@ using engine::Vec2;
 using engine::ui::Rect;
 using engine::ui::TextAnchor;
 
-const Color BACKGROUND{0.09f, 0.10f, 0.13f, 1};
-const Color PANEL{0.13f, 0.14f, 0.18f, 1};
-const Color GRID{0.26f, 0.28f, 0.34f, 1};
-const Color TEXT{0.92f, 0.93f, 0.96f, 1};
-const Color MUTED{0.65f, 0.68f, 0.75f, 1};
+using chart::BACKGROUND;
+using chart::GRID;
+using chart::MUTED;
+using chart::PANEL;
+using chart::TEXT;
 const Color WIN{0.30f, 0.75f, 0.42f, 1};
 const Color LOW{0.90f, 0.33f, 0.30f, 1};
 const Color FIGHT{0.38f, 0.62f, 1.00f, 1};

@@ -17,6 +17,13 @@ class World;
 
 namespace app::chart {
 
+// The colours every chart shares: a dark page, its panels, grid lines and two text tones.
+inline constexpr engine::Color BACKGROUND{0.09f, 0.10f, 0.13f, 1};
+inline constexpr engine::Color PANEL{0.13f, 0.14f, 0.18f, 1};
+inline constexpr engine::Color GRID{0.26f, 0.28f, 0.34f, 1};
+inline constexpr engine::Color TEXT{0.92f, 0.93f, 0.96f, 1};
+inline constexpr engine::Color MUTED{0.65f, 0.68f, 0.75f, 1};
+
 class ChartCanvas {
 public:
     explicit ChartCanvas(engine::World& world);
