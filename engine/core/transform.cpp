@@ -55,6 +55,7 @@ const Mat4& Transform::LocalToWorld() const {
         Mat4 local = glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
                      glm::scale(Mat4(1), _localScale);
         _world = _parent ? _parent->LocalToWorld() * local : local;
+        _worldRotation = _parent ? _parent->_worldRotation * _localRotation : _localRotation;
         _dirty = false;
     }
     return _world;
@@ -65,9 +66,8 @@ Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
 
 Quat Transform::Rotation() const {
-    Quat q = _localRotation;
-    for (Transform* p = _parent; p; p = p->_parent) q = p->_localRotation * q;
-    return q;
+    LocalToWorld();
+    return _worldRotation;
 }
 
 Vec3 Transform::EulerAngles() const { return math::EulerAngles(Rotation()); }

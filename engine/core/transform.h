@@ -73,6 +73,7 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     mutable Mat4 _world{1};
+    mutable Quat _worldRotation{1, 0, 0, 0}; // kept with _world: the product of the local ones
     mutable bool _dirty = true;
     uint64_t _version = 0; // the change clock at this transform's last own change
 };
