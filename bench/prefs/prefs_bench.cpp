@@ -1,6 +1,8 @@
 // Preferences writes per second when a frame's burst is committed in one transaction, against
 // raw SQLite inserts of the same rows in one transaction on the same kind of file. Prints the
-// ratio for each burst size after the table.
+// ratio for each burst size after the table. Once warm, a frame's writes and commit of the same
+// keys make no heap allocation of the store's own (SQLite's come from malloc and are not counted).
+#include "bench/common/allocation_counter.h"
 #include "engine/prefs/prefs_store.h"
 
 #include <benchmark/benchmark.h>
@@ -44,11 +46,16 @@ void PrefsFrame(benchmark::State& state) {
     auto store = engine::PrefsStore::Open(dir.path / "prefs.sqlite");
     auto keys = MakeKeys(state.range(0));
     int32_t frame = 0;
-    for (auto _ : state) {
+    auto writeFrame = [&] {
         ++frame;
         for (const std::string& key : keys) store->SetInt(key, frame);
         store->Commit();
-    }
+    };
+    writeFrame(); // the first frame makes the entries and the lists
+    uint64_t before = bench::AllocationCount();
+    for (auto _ : state) writeFrame();
+    state.counters["allocs_per_frame"] =
+        double(bench::AllocationCount() - before) / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -88,7 +95,7 @@ BENCHMARK(RawSqlite)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosec
 // Keeps each run's time per iteration to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)

@@ -39,7 +39,17 @@ PrefsStore::~PrefsStore() {
 
 void PrefsStore::Set(const std::string& key, PrefValue value) {
     _entries.insert_or_assign(key, std::move(value));
-    if (!_path.empty()) _dirty.insert(key);
+    MarkDirty(key);
+}
+
+void PrefsStore::MarkDirty(const std::string& key) {
+    if (_path.empty() || _dirty.contains(key)) return;
+    // A key written before takes its old node back: saving the same keys again and again (the
+    // coins, the last sound played) allocates nothing.
+    if (auto node = _committedKeys.extract(key))
+        _dirty.insert(std::move(node));
+    else
+        _dirty.insert(key);
 }
 
 const PrefValue* PrefsStore::Find(const std::string& key) const {
@@ -66,12 +76,13 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
 }
 
 void PrefsStore::DeleteKey(const std::string& key) {
-    if (_entries.erase(key) && !_path.empty()) _dirty.insert(key);
+    if (_entries.erase(key)) MarkDirty(key);
 }
 
 void PrefsStore::DeleteAll() {
     _entries.clear();
     _dirty.clear();
+    _committedKeys.clear();
     _clearAll = !_path.empty();
 }
 
@@ -86,11 +97,10 @@ std::vector<std::string> PrefsStore::Keys() const {
 bool PrefsStore::Commit() {
     if (_path.empty() || !HasPendingChanges()) return true;
     if (!EnsureFile()) return false;
-    std::vector<PrefChange> changes;
-    changes.reserve(_dirty.size());
-    for (const std::string& key : _dirty) changes.push_back({&key, Find(key)});
+    _changes.clear();
+    for (const std::string& key : _dirty) _changes.push_back({&key, Find(key)});
     std::string error;
-    if (!_file->Commit(_clearAll, changes, error)) {
+    if (!_file->Commit(_clearAll, _changes, error)) {
         ReportFailure(error);
         // Another process holding the file lets go soon: the same file is tried next frame.
         // Any other failure may come from the file itself (read-only, on a full disk): it is
@@ -100,7 +110,7 @@ bool PrefsStore::Commit() {
     }
     if (_commitFailing) Log::Info("preferences file '{}' written again", _path.string());
     _commitFailing = false;
-    _dirty.clear();
+    while (!_dirty.empty()) _committedKeys.insert(_dirty.extract(_dirty.begin()));
     _clearAll = false;
     return true;
 }
@@ -124,7 +134,7 @@ void PrefsStore::LoseFile() {
     _file.reset();
     _commitsUntilReopen = REOPEN_EVERY_COMMITS;
     // A file opened later may be a fresh one, or one that missed the last commits.
-    for (const auto& [key, value] : _entries) _dirty.insert(key);
+    for (const auto& [key, value] : _entries) MarkDirty(key);
 }
 
 void PrefsStore::ReportFailure(const std::string& error) {

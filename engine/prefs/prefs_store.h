@@ -18,6 +18,7 @@
 namespace engine {
 
 class PrefsFile;
+struct PrefChange;
 
 class PrefsStore {
 public:
@@ -68,6 +69,7 @@ public:
 
 private:
     void Set(const std::string& key, PrefValue value);
+    void MarkDirty(const std::string& key);
     // The file at _path, open and still the one there; false when there is none to write now.
     bool EnsureFile();
     // Drops the file after a failure: every entry is written again once one is open.
@@ -77,8 +79,10 @@ private:
     std::unordered_map<std::string, PrefValue> _entries;
     std::filesystem::path _path; // empty: memory only
     std::unique_ptr<PrefsFile> _file;
-    std::unordered_set<std::string> _dirty; // keys written or deleted since the last commit
-    bool _clearAll = false;                 // DeleteAll since the last commit
+    std::unordered_set<std::string> _dirty;         // keys written or deleted since the last commit
+    std::unordered_set<std::string> _committedKeys; // the nodes of keys committed, for reuse
+    std::vector<PrefChange> _changes; // the commit's list, kept so that a commit reuses it
+    bool _clearAll = false;           // DeleteAll since the last commit
     bool _commitFailing = false;
     int _failureRuns = 0;
     int _commitsUntilReopen = 0;

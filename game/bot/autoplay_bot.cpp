@@ -48,8 +48,9 @@ int32_t EarnedCoins() {
     return earned ? earned->Count() : 0;
 }
 
-bool OutcomePopupOpen() {
-    for (BaseScreen* screen : BaseScreen::AllScreens())
+bool OutcomePopupOpen(std::vector<BaseScreen*>& screens) {
+    BaseScreen::AllScreens(screens);
+    for (BaseScreen* screen : screens)
         for (const auto& popup : screen->CurrentPopupsP())
             if (dynamic_cast<WinPopup*>(popup.Get()) || dynamic_cast<LosePopup*>(popup.Get()))
                 return true;
@@ -120,7 +121,7 @@ void AutoplayBot::FollowLevel(Level& level) {
         return;
     }
     // Reported once its popup is up: the outcome's coins and health are all in by then.
-    if (!_tally.reported && OutcomePopupOpen()) ReportLevelEnd(level);
+    if (!_tally.reported && OutcomePopupOpen(_screens)) ReportLevelEnd(level);
 }
 
 void AutoplayBot::ReportLevelEnd(Level& level) {
@@ -146,7 +147,8 @@ void AutoplayBot::ReportLevelEnd(Level& level) {
 
 bool AutoplayBot::HandlePopups() {
     bool open = false;
-    for (BaseScreen* screen : BaseScreen::AllScreens()) {
+    BaseScreen::AllScreens(_screens);
+    for (BaseScreen* screen : _screens) {
         const auto& popups = screen->CurrentPopupsP();
         if (popups.empty()) continue;
         open = true;

@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace game {
+class BaseScreen;
 class Level;
 class MergeBoard;
 class Popup;
@@ -79,7 +81,8 @@ private:
     Tally _tally;
     PendingMove _pending;
     int64_t _levelEnds = 0;
-    engine::Ref<Popup> _topPopup; // the popup on top, seen since _topSince
+    engine::Ref<Popup> _topPopup;      // the popup on top, seen since _topSince
+    std::vector<BaseScreen*> _screens; // reused every frame
     double _topSince = 0;
     double _lastPress = -1e9;
     double _lastMove = -1e9;

@@ -35,11 +35,10 @@ void BaseScreen::OnDestroy() {
     std::erase_if(Screens(), [this](const auto& s) { return !s || s.Get() == this; });
 }
 
-std::vector<BaseScreen*> BaseScreen::AllScreens() {
-    std::vector<BaseScreen*> out;
+void BaseScreen::AllScreens(std::vector<BaseScreen*>& out) {
+    out.clear();
     for (const auto& s : Screens())
         if (auto* screen = s.Get()) out.push_back(screen);
-    return out;
 }
 
 void BaseScreen::Open(Popup* templ, Opened onOpened, Closed onClose, bool skipBlackButton,

@@ -53,8 +53,9 @@ class BaseScreen : public ExtendedBehavior {
     }
     engine::Transform* PopupsParent() const { return popupsParentToScale.Get(); }
 
-    // Every screen alive (for the console's ui.popups).
-    static std::vector<BaseScreen*> AllScreens();
+    // Every screen alive (for the console's ui.popups and the bot), into a buffer the caller
+    // keeps, so that asking every frame does not allocate.
+    static void AllScreens(std::vector<BaseScreen*>& out);
     static PopupBackground* CurrentBackground() { return _currentBackground.Get(); }
     static engine::Signal<Popup*> PopupOpened;
 

@@ -39,7 +39,8 @@ std::string Describe(const BaseScreen& screen) {
 }
 
 std::string ListPopups() {
-    std::vector<BaseScreen*> screens = BaseScreen::AllScreens();
+    std::vector<BaseScreen*> screens;
+    BaseScreen::AllScreens(screens);
     if (screens.empty()) return "no screens";
     std::string out;
     for (BaseScreen* screen : screens) out += (out.empty() ? "" : "\n") + Describe(*screen);
