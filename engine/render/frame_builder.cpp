@@ -128,8 +128,9 @@ void FrameBuilder::EmitGroups(std::vector<Keyed>& items, bool blended, RenderFra
     }
 }
 
-// A soft dark disc on the ground under each object that casts one, as wide as the object and
-// fading as the object rises above the ground.
+// A soft dark disc on the ground under each object that casts one, as wide as the object, fading
+// as the object rises above the ground and as it sinks into it (a corpse sinking away leaves no
+// dark patch behind).
 void FrameBuilder::AddBlobs(const Renderer& renderer, float planeHeight, float strength,
                             RenderFrame& out) {
     MeshDrawGroup group{PrimitiveType::Quad,
@@ -150,7 +151,10 @@ void FrameBuilder::AddBlobs(const Renderer& renderer, float planeHeight, float s
         Vec3 extent = Vec3(abs * Vec4(half, 0));
         float radius = std::max(extent.x, extent.z) * 1.5f;
         float height = centre.y - extent.y - planeHeight;
-        float alpha = strength * math::Clamp01(1.f - std::max(height, 0.f) / (2.f * radius + 0.5f));
+        float top = centre.y + extent.y - planeHeight;
+        float aboveGround = extent.y > 0 ? math::Clamp01(top / (2.f * extent.y)) : float(top > 0);
+        float alpha = strength * aboveGround *
+                      math::Clamp01(1.f - std::max(height, 0.f) / (2.f * radius + 0.5f));
         if (radius <= 0 || alpha <= 0.01f) continue;
         Mat4 placement = glm::translate(Mat4(1), Vec3(centre.x, planeHeight + 0.01f, centre.z));
         placement = glm::rotate(placement, 90.f * math::DEG2RAD, Vec3(1, 0, 0));

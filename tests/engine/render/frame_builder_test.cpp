@@ -101,6 +101,23 @@ TEST_F(FrameBuilderTest, BlobShadowsLieOnTheGroundUnderCastersAndFadeWithHeight)
     EXPECT_FALSE(frame.groups.front().blended);
 }
 
+TEST_F(FrameBuilderTest, BlobShadowsFadeAsCastersSinkBelowTheGround) {
+    AddCamera({0, 10, -10});
+    AddMesh(PrimitiveType::Cube, {0, 0.5f, 0}, {})->SetCastShadow(true);  // resting on it
+    AddMesh(PrimitiveType::Cube, {2, 0.25f, 0}, {})->SetCastShadow(true); // a quarter sunk
+    AddMesh(PrimitiveType::Cube, {4, 0, 0}, {})->SetCastShadow(true);     // half sunk
+    AddMesh(PrimitiveType::Cube, {6, -0.6f, 0}, {})->SetCastShadow(true); // under the ground
+
+    RenderFrame frame = Build();
+    auto blob = std::find_if(frame.groups.begin(), frame.groups.end(),
+                             [](const MeshDrawGroup& g) { return g.mode == ShadeMode::Blob; });
+    ASSERT_NE(blob, frame.groups.end());
+    ASSERT_EQ(blob->instanceCount, 3u);
+    float full = frame.instances[blob->firstInstance].color.a;
+    EXPECT_NEAR(frame.instances[blob->firstInstance + 1].color.a, 0.75f * full, 1e-4f);
+    EXPECT_NEAR(frame.instances[blob->firstInstance + 2].color.a, 0.5f * full, 1e-4f);
+}
+
 TEST_F(FrameBuilderTest, DisabledAndInactiveMeshesAreNotDrawn) {
     AddCamera();
     AddMesh(PrimitiveType::Cube, {}, {});
