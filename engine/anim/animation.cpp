@@ -28,7 +28,7 @@ void Animation::StartClip(AnimationClip* clip, float fade) {
     _time = 0;
     _fromStart = true;
     ++_serial;
-    _binding.Bind(clip, transform());
+    if (!_binding.Intact(clip)) _binding.Bind(clip, transform());
     _fade = fade > 0 ? fade : 0;
     if (_fade > 0) _binding.HoldCurrentPose();
 }

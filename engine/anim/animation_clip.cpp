@@ -55,23 +55,55 @@ Vec3 Tangent(const std::vector<Keyframe>& keys, size_t i) {
     return span > 0 ? (keys[i + 1].value - keys[i - 1].value) / span : Vec3(0);
 }
 
-} // namespace
-
-// Safe for any time and any keys: NaN reads as the first key, and the segment found is always
-// inside the array, even for keys not (yet) sorted.
-Vec3 AnimationCurve::Evaluate(float time) const {
+// The value at `time` of keys sorted by time: `segment()` gives the i with
+// keys[i].time <= time < keys[i + 1].time, `tangent(i)` key i's tangent. Safe for any time: NaN
+// reads as the first key.
+template <class Segment, class TangentAt>
+Vec3 EvaluateKeys(const std::vector<Keyframe>& keys, Interpolation interpolation, float time,
+                  Segment&& segment, TangentAt&& tangent) {
     if (keys.empty()) return Vec3(0);
     if (!(time > keys.front().time)) return keys.front().value;
     if (time >= keys.back().time || keys.size() == 1) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const Keyframe& k) { return t < k.time; });
-    size_t i = std::clamp<size_t>(size_t(next - keys.begin()), 1, keys.size() - 1) - 1;
+    size_t i = segment();
     const Keyframe& a = keys[i];
     const Keyframe& b = keys[i + 1];
     float span = b.time - a.time;
     float t = span > 0 ? (time - a.time) / span : 1.f;
     if (interpolation == Interpolation::Linear) return a.value + (b.value - a.value) * t;
-    return Hermite(a, b, Tangent(keys, i), Tangent(keys, i + 1), t);
+    return Hermite(a, b, tangent(i), tangent(i + 1), t);
+}
+
+// The segment by binary search, always inside the array, even for keys not (yet) sorted.
+size_t FindSegment(const std::vector<Keyframe>& keys, float time) {
+    auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                 [](float t, const Keyframe& k) { return t < k.time; });
+    return std::clamp<size_t>(size_t(next - keys.begin()), 1, keys.size() - 1) - 1;
+}
+
+} // namespace
+
+Vec3 AnimationCurve::Evaluate(float time) const {
+    return EvaluateKeys(
+        keys, interpolation, time, [&] { return FindSegment(keys, time); },
+        [&](size_t i) { return Tangent(keys, i); });
+}
+
+Vec3 AnimationClip::Sample(size_t curve, float time, uint32_t& cursor) const {
+    Prepare();
+    const AnimationCurve& c = _curves[curve];
+    const Vec3* tangents = _tangents.data() + _firstTangent[curve];
+    auto segment = [&] {
+        // Called with front < time < back: the walk forward stops before the last key.
+        size_t i = std::min<size_t>(cursor, c.keys.size() - 2);
+        if (c.keys[i].time > time)
+            i = FindSegment(c.keys, time); // went back: a loop's new pass, a state replayed
+        else
+            while (!(time < c.keys[i + 1].time)) ++i;
+        cursor = uint32_t(i);
+        return i;
+    };
+    return EvaluateKeys(c.keys, c.interpolation, time, segment,
+                        [&](size_t i) { return tangents[i]; });
 }
 
 void AnimationClip::Prepare() const {
@@ -90,6 +122,12 @@ void AnimationClip::Prepare() const {
         std::stable_sort(keys.begin(), keys.end(),
                          [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
         if (!keys.empty()) last = std::max(last, keys.back().time);
+    }
+    _tangents.clear();
+    _firstTangent.clear();
+    for (const AnimationCurve& curve : _curves) {
+        _firstTangent.push_back(_tangents.size());
+        for (size_t i = 0; i < curve.keys.size(); ++i) _tangents.push_back(Tangent(curve.keys, i));
     }
     std::stable_sort(
         _events.begin(), _events.end(),

@@ -20,6 +20,7 @@
 #include "engine/core/math.h"
 #include "engine/reflect/reflect.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ public:
     bool Loop() const { return _loop; }
     const std::vector<AnimationCurve>& Curves() const;
     const std::vector<AnimationEvent>& Events() const; // sorted by time
+    // Curves()[curve].Evaluate(time), with the tangents worked out when the clip was prepared.
+    // `cursor` is the caller's segment from its last call (any value is safe): a clip played
+    // forward finds its segment there or a few keys on, without a search from the start.
+    Vec3 Sample(size_t curve, float time, uint32_t& cursor) const;
 
     // Building a clip in code (tests, generated content).
     void SetLength(float seconds);
@@ -79,6 +84,8 @@ private:
     bool _loop = false;
     mutable std::vector<AnimationCurve> _curves;
     mutable std::vector<AnimationEvent> _events;
+    mutable std::vector<Vec3> _tangents;       // every curve's keys' tangents, curve after curve
+    mutable std::vector<size_t> _firstTangent; // per curve, its first key's place in _tangents
     mutable float _preparedLength = 0;
     mutable bool _prepared = false;
     mutable std::string _problem; // the first one found

@@ -33,7 +33,7 @@ const AnimatorController* Animator::Ready() {
         if (controller)
             Reset(*controller);
         else
-            _binding.Clear();
+            _bindings.clear();
     }
     return controller;
 }
@@ -42,7 +42,7 @@ void Animator::Reset(const AnimatorController& controller) {
     const auto& compiled = controller.Compile();
     _parameters = compiled.parameterDefaults;
     _state = -1;
-    _binding.Clear();
+    _bindings.clear();
     if (compiled.defaultState >= 0) Enter(compiled.defaultState, 0);
 }
 
@@ -51,8 +51,17 @@ void Animator::Enter(int state, float normalizedTime) {
     _fromStart = true;
     ++_serial;
     const AnimatorState* s = _boundController->State(state);
-    _binding.Bind(s ? s->clip.Get() : nullptr, transform());
+    const AnimationClip* clip = s ? s->clip.Get() : nullptr;
+    if (ClipBinding* binding = StateBinding(); binding && !binding->Intact(clip))
+        binding->Bind(clip, transform());
     _time = double(std::max(normalizedTime, 0.f)) * StateLength();
+}
+
+ClipBinding* Animator::StateBinding() {
+    if (_state < 0) return nullptr;
+    if (_bindings.size() <= size_t(_state))
+        _bindings.resize(std::max(size_t(_state) + 1, _boundController->States().size()));
+    return &_bindings[size_t(_state)];
 }
 
 float Animator::StateLength() const {
@@ -175,7 +184,7 @@ void Animator::Advance(float deltaTime) {
     const double length = clip->Length();
     double clipTime = std::min(_time, length);
     if (state->loop && length > 0) clipTime = std::fmod(_time, length);
-    _binding.Apply(float(clipTime));
+    if (ClipBinding* binding = StateBinding()) binding->Apply(float(clipTime));
 
     const uint64_t serial = _serial;
     ForEachPassedEvent(*clip, state->loop, from, _time, fromStart, [&](const AnimationEvent& e) {

@@ -4,6 +4,9 @@
 #include "engine/core/transform.h"
 #include "engine/reflect/reflect.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -17,10 +20,29 @@ Vec3 Read(const Transform& t, CurveProperty p) {
     return Vec3(0);
 }
 
+// The sine and cosine of half the turn; none for no turn.
+void HalfTurn(float degrees, float& sine, float& cosine) {
+    float half = degrees * math::DEG2RAD * 0.5f;
+    sine = half == 0 ? half : std::sin(half);
+    cosine = half == 0 ? 1.f : std::cos(half);
+}
+
+// math::Euler (Y, then X, then Z) multiplied out, inline and without the products with the
+// single-axis turns' zero parts: every bone's rotation is converted every frame. The same
+// rotation as math::Euler's, to the last bit but for the sign of a zero part.
+Quat EulerRotation(const Vec3& degrees) {
+    float sx, cx, sy, cy, sz, cz;
+    HalfTurn(degrees.x, sx, cx);
+    HalfTurn(degrees.y, sy, cy);
+    HalfTurn(degrees.z, sz, cz);
+    float w = cy * cx, x = cy * sx, y = sy * cx, z = -(sy * sx); // Y * X
+    return Quat(w * cz - z * sz, x * cz + y * sz, y * cz - x * sz, w * sz + z * cz);
+}
+
 void Write(Transform& t, CurveProperty p, const Vec3& v) {
     switch (p) {
     case CurveProperty::Position: t.SetLocalPosition(v); break;
-    case CurveProperty::Rotation: t.SetLocalRotation(math::Euler(v)); break;
+    case CurveProperty::Rotation: t.SetLocalRotation(EulerRotation(v)); break;
     case CurveProperty::Scale: t.SetLocalScale(v); break;
     }
 }
@@ -30,48 +52,53 @@ void Write(Transform& t, CurveProperty p, const Vec3& v) {
 void ClipBinding::Bind(const AnimationClip* clip, Transform& root) {
     _clip = clip;
     _targets.clear();
-    _held.clear();
     if (!clip) return;
-    for (const AnimationCurve& curve : clip->Curves()) {
-        _targets.emplace_back(root.Find(curve.path));
-        _held.emplace_back(0);
-    }
+    for (const AnimationCurve& curve : clip->Curves()) _targets.push_back({root.Find(curve.path)});
 }
 
 void ClipBinding::Clear() {
     _clip = nullptr;
     _targets.clear();
-    _held.clear();
 }
 
-void ClipBinding::Apply(float time) const {
+bool ClipBinding::Intact(const AnimationClip* clip) const {
+    if (clip != _clip) return false;
+    if (!clip) return true;
+    if (_targets.size() != clip->Curves().size()) return false;
+    return std::all_of(_targets.begin(), _targets.end(),
+                       [](const Target& t) { return t.transform.Get() != nullptr; });
+}
+
+void ClipBinding::Apply(float time) {
     if (!_clip) return;
     const auto& curves = _clip->Curves();
     for (size_t i = 0; i < _targets.size() && i < curves.size(); ++i)
-        if (Transform* t = _targets[i].Get())
-            Write(*t, curves[i].property, curves[i].Evaluate(time));
+        if (Transform* t = _targets[i].transform.Get())
+            Write(*t, curves[i].property, _clip->Sample(i, time, _targets[i].cursor));
 }
 
 void ClipBinding::HoldCurrentPose() {
     if (!_clip) return;
     const auto& curves = _clip->Curves();
     for (size_t i = 0; i < _targets.size() && i < curves.size(); ++i)
-        if (Transform* t = _targets[i].Get()) _held[i] = Read(*t, curves[i].property);
+        if (Transform* t = _targets[i].transform.Get())
+            _targets[i].held = Read(*t, curves[i].property);
 }
 
-void ClipBinding::ApplyBlended(float time, float weight) const {
+void ClipBinding::ApplyBlended(float time, float weight) {
     if (!_clip) return;
     const auto& curves = _clip->Curves();
     for (size_t i = 0; i < _targets.size() && i < curves.size(); ++i) {
-        Transform* t = _targets[i].Get();
+        Target& target = _targets[i];
+        Transform* t = target.transform.Get();
         if (!t) continue;
-        Vec3 target = curves[i].Evaluate(time);
+        Vec3 pose = _clip->Sample(i, time, target.cursor);
         if (curves[i].property == CurveProperty::Rotation) {
             // Blend orientations, not angle triples: 350 and 10 degrees are 20 apart.
-            Quat q = glm::slerp(math::Euler(_held[i]), math::Euler(target), weight);
-            t->SetLocalRotation(q);
+            t->SetLocalRotation(
+                glm::slerp(EulerRotation(target.held), EulerRotation(pose), weight));
         } else {
-            Write(*t, curves[i].property, _held[i] + (target - _held[i]) * weight);
+            Write(*t, curves[i].property, target.held + (pose - target.held) * weight);
         }
     }
 }

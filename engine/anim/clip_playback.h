@@ -18,18 +18,25 @@ public:
     void Bind(const AnimationClip* clip, Transform& root);
     void Clear();
     const AnimationClip* Clip() const { return _clip; }
+    // Bound to `clip` with every curve's transform found and still there: binding again would
+    // find the same ones.
+    bool Intact(const AnimationClip* clip) const;
 
     // Writes the clip's pose at `time` (seconds into the clip).
-    void Apply(float time) const;
+    void Apply(float time);
     // Records the bound properties' current values, the pose a cross-fade starts from.
     void HoldCurrentPose();
     // Writes held pose * (1 - weight) + clip pose * weight.
-    void ApplyBlended(float time, float weight) const;
+    void ApplyBlended(float time, float weight);
 
 private:
+    struct Target {
+        Ref<Transform> transform;
+        uint32_t cursor = 0; // the curve's segment last sampled
+        Vec3 held{0};
+    };
     const AnimationClip* _clip = nullptr;
-    std::vector<Ref<Transform>> _targets; // one per curve
-    std::vector<Vec3> _held;              // one per curve
+    std::vector<Target> _targets; // one per curve
 };
 
 // The clip time a frame moved over: from `from` to `to` seconds since the state began (times
