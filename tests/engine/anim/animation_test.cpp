@@ -56,6 +56,32 @@ TEST(AnimationCurveTest, AnyTimeGivesAValueOfTheCurve) {
     EXPECT_EQ(sorted.Evaluate(inf), Vec3(2));
 }
 
+// The sampler keeps its place between calls; whatever order the times come in (forward in
+// frame steps, a loop's wrap, a jump back, times outside the keys) it must give Evaluate's value.
+TEST(AnimationCurveTest, SampledFromACursorGivesTheCurvesValueAtAnyTime) {
+    auto clip = Clip("mixed", 1.f, {},
+                     {Curve("", CurveProperty::Position,
+                            {{0.8f, Vec3(1, 2, 3)},
+                             {0, Vec3(0)},
+                             {0.3f, Vec3(-4, 1, 0)},
+                             {0.3f, Vec3(2)},
+                             {0.55f, Vec3(0, 5, -1)}},
+                            Interpolation::Smooth),
+                      Curve("", CurveProperty::Scale, {{0.1f, Vec3(1)}, {0.9f, Vec3(3)}}),
+                      Curve("", CurveProperty::Rotation, {{0.5f, Vec3(10, 20, 30)}})});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> times;
+    for (int f = 0; f <= 70; ++f) times.push_back(std::fmod(f / 60.f, 1.f)); // wraps at 1
+    for (float t : {0.3f, 0.29f, 0.31f, 0.95f, 0.05f, 0.8f, 0.8f, -1.f, nan, 2.f, 0.56f, 0.f})
+        times.push_back(t);
+    for (size_t c = 0; c < clip->Curves().size(); ++c) {
+        uint32_t cursor = 0;
+        for (float t : times)
+            EXPECT_EQ(clip->Sample(c, t, cursor), clip->Curves()[c].Evaluate(t))
+                << "curve " << c << " at " << t;
+    }
+}
+
 TEST_F(AnimationTest, QueuedCrossFadeStartsWhenTheCurrentClipEnds) {
     ASSERT_TRUE(player->Play("open"));
     ASSERT_TRUE(player->CrossFadeQueued("shake", 0.2f));
@@ -71,6 +97,17 @@ TEST_F(AnimationTest, QueuedCrossFadeStartsWhenTheCurrentClipEnds) {
     world.Tick(0.2);
     EXPECT_FALSE(player->IsPlaying());
     EXPECT_NEAR(lid->LocalPosition().y, 2.f, 1e-5f); // holds its last pose
+}
+
+TEST_F(AnimationTest, CrossFadeTurnsTheShortWayFromTheHeldRotation) {
+    auto turn = Clip("turn", 0.4f, {}, {Curve("", CurveProperty::Rotation, {{0, Vec3(0, 10, 0)}})});
+    player->AddClip(turn.get());
+    lid->SetLocalEulerAngles(Vec3(0, 350, 0));
+    ASSERT_TRUE(player->CrossFadeQueued("turn", 0.2f));
+    world.Tick(0.1); // halfway from 350 to 10 degrees: 0, not 180
+    EXPECT_LT(math::Angle(lid->LocalRotation(), math::Identity()), 0.01f);
+    world.Tick(0.15);
+    EXPECT_LT(math::Angle(lid->LocalRotation(), math::Euler(0, 10, 0)), 0.01f);
 }
 
 TEST_F(AnimationTest, QueueingWhileNothingPlaysStartsAtOnce) {

@@ -211,6 +211,53 @@ TEST_F(AnimatorTest, CurvesMoveNamedChildrenLinearlyOrSmoothly) {
     EXPECT_NEAR(body->LocalPosition().y, 1.f, 1e-5f); // through the middle key
 }
 
+// The pose written for a rotation key is math::Euler's rotation of it, for turns about any mix
+// of axes (zero, negative, past a full turn).
+TEST_F(AnimatorTest, RotationCurvesWriteTheEulerRotationOfTheirValue) {
+    for (Vec3 degrees : {Vec3(0), Vec3(-8, 0, 0), Vec3(0, 18, 0), Vec3(0, 0, 4), Vec3(-160, 0, 10),
+                         Vec3(10, -22, 0), Vec3(0, 350, -45), Vec3(30, 60, 90),
+                         Vec3(-720.5f, 400, 1e-3f), Vec3(-0.f, 0, -0.f)}) {
+        auto clip =
+            Clip("pose", 1.f, {}, {Curve("Body/Arm", CurveProperty::Rotation, {{0, degrees}})});
+        AnimatorController c;
+        c.AddState(State("pose", clip));
+        Use(c);
+        world.Tick(0.1);
+        Quat expected = glm::normalize(math::Euler(degrees));
+        EXPECT_EQ(a.arm->LocalRotation(), expected)
+            << degrees.x << " " << degrees.y << " " << degrees.z;
+    }
+}
+
+// Bones are looked up once per state; one replaced since, or missing at first and made since,
+// must be found when the state is entered again.
+TEST(AnimatorBindingTest, AStateEnteredAgainAnimatesABoneReplacedOrAddedSince) {
+    for (const char* bone : {"Arm", "Hand"}) { // the fixture has an arm, no hand
+        World world;
+        Animated u(world);
+        auto clip = Clip(
+            "reach", 0.5f, {},
+            {Curve(std::string("Body/") + bone, CurveProperty::Position, {{0, Vec3(1, 0, 0)}})});
+        auto idle = Clip("idle", 1.f);
+        AnimatorController c;
+        c.AddState(State("reach", clip));
+        c.AddState(State("idle", idle, true));
+        u.animator->SetController(&c);
+        world.Tick(0.1);
+        Transform* body = u.arm->Parent();
+        if (Transform* old = body->Find(bone)) {
+            EXPECT_EQ(old->LocalPosition(), Vec3(1, 0, 0));
+            world.DestroyImmediate(&old->gameObject());
+        }
+        u.animator->Play("idle");
+        world.Tick(0.1);
+        Transform* made = &world.CreateObject(bone, body)->transform();
+        u.animator->Play("reach");
+        world.Tick(0.1);
+        EXPECT_EQ(made->LocalPosition(), Vec3(1, 0, 0)) << bone;
+    }
+}
+
 TEST_F(AnimatorTest, BadUseIsReportedAndIgnored) {
     LogCapture log;
     a.animator->Play("attack_A"); // no controller yet
