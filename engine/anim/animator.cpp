@@ -42,7 +42,7 @@ void Animator::Reset(const AnimatorController& controller) {
     const auto& compiled = controller.Compile();
     _parameters = compiled.parameterDefaults;
     _state = -1;
-    _bindings.clear();
+    BindStates(controller);
     if (compiled.defaultState >= 0) Enter(compiled.defaultState, 0);
 }
 
@@ -57,10 +57,17 @@ void Animator::Enter(int state, float normalizedTime) {
     _time = double(std::max(normalizedTime, 0.f)) * StateLength();
 }
 
+// Every state at once, when the controller is set (a unit's, as it is made): a state entered
+// later, mid-fight, then rebinds in place if at all, without allocating.
+void Animator::BindStates(const AnimatorController& controller) {
+    const auto& states = controller.States();
+    _bindings.resize(states.size());
+    for (size_t i = 0; i < states.size(); ++i) _bindings[i].Bind(states[i].clip.Get(), transform());
+}
+
 ClipBinding* Animator::StateBinding() {
     if (_state < 0) return nullptr;
-    if (_bindings.size() <= size_t(_state))
-        _bindings.resize(std::max(size_t(_state) + 1, _boundController->States().size()));
+    if (_bindings.size() <= size_t(_state)) BindStates(*_boundController); // states were added
     return &_bindings[size_t(_state)];
 }
 

@@ -71,6 +71,7 @@ private:
     void Enter(int state, float normalizedTime);
     void TakeTransition(const AnimatorController::Compiled& compiled);
     bool Holds(const AnimatorController::Transition& t) const;
+    void BindStates(const AnimatorController& controller);
     ClipBinding* StateBinding();
     float StateLength() const;
     bool StateLoops() const;
@@ -85,7 +86,7 @@ private:
     double _time = 0;       // seconds since the state began (later passes when looping)
     bool _fromStart = true; // the next step starts a play: an event at its start time fires
     uint64_t _serial = 0;   // bumps on every state change
-    // One per state, bound on its first entry and again only when no longer intact: units
+    // One per state, bound with the controller and again only when no longer intact: units
     // change state several times a second, and finding a clip's bones is a walk by name.
     std::vector<ClipBinding> _bindings;
     bool _warnedParameter = false;
