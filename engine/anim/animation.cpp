@@ -28,9 +28,9 @@ void Animation::StartClip(AnimationClip* clip, float fade) {
     _time = 0;
     _fromStart = true;
     ++_serial;
-    if (!_binding.Intact(clip)) _binding.Bind(clip, transform());
+    if (!_binding.Intact(0, clip)) _binding.Bind(0, clip, transform());
     _fade = fade > 0 ? fade : 0;
-    if (_fade > 0) _binding.HoldCurrentPose();
+    if (_fade > 0) _binding.HoldCurrentPose(0);
 }
 
 bool Animation::Play() {
@@ -97,9 +97,9 @@ void Animation::Advance(float deltaTime) {
     double clipTime = std::min(_time, length);
     if (clip.Loop() && length > 0 && !ended) clipTime = std::fmod(_time, length);
     if (_fade > 0 && _time < _fade)
-        _binding.ApplyBlended(float(clipTime), float(_time / _fade));
+        _binding.ApplyBlended(0, float(clipTime), float(_time / _fade));
     else
-        _binding.Apply(float(clipTime));
+        _binding.Apply(0, float(clipTime));
 
     const uint64_t serial = _serial;
     ForEachPassedEvent(clip, clip.Loop(), from,

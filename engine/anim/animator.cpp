@@ -33,7 +33,7 @@ const AnimatorController* Animator::Ready() {
         if (controller)
             Reset(*controller);
         else
-            _bindings.clear();
+            _binding.Clear();
     }
     return controller;
 }
@@ -52,8 +52,7 @@ void Animator::Enter(int state, float normalizedTime) {
     ++_serial;
     const AnimatorState* s = _boundController->State(state);
     const AnimationClip* clip = s ? s->clip.Get() : nullptr;
-    if (ClipBinding* binding = StateBinding(); binding && !binding->Intact(clip))
-        binding->Bind(clip, transform());
+    if (!_binding.Intact(size_t(state), clip)) _binding.Bind(size_t(state), clip, transform());
     _time = double(std::max(normalizedTime, 0.f)) * StateLength();
 }
 
@@ -61,14 +60,12 @@ void Animator::Enter(int state, float normalizedTime) {
 // later, mid-fight, then rebinds in place if at all, without allocating.
 void Animator::BindStates(const AnimatorController& controller) {
     const auto& states = controller.States();
-    _bindings.resize(states.size());
-    for (size_t i = 0; i < states.size(); ++i) _bindings[i].Bind(states[i].clip.Get(), transform());
-}
-
-ClipBinding* Animator::StateBinding() {
-    if (_state < 0) return nullptr;
-    if (_bindings.size() <= size_t(_state)) BindStates(*_boundController); // states were added
-    return &_bindings[size_t(_state)];
+    size_t curves = 0;
+    for (const AnimatorState& s : states)
+        if (const AnimationClip* clip = s.clip.Get()) curves += clip->Curves().size();
+    _binding.Clear();
+    _binding.Reserve(states.size(), curves);
+    for (size_t i = 0; i < states.size(); ++i) _binding.Bind(i, states[i].clip.Get(), transform());
 }
 
 float Animator::StateLength() const {
@@ -191,7 +188,7 @@ void Animator::Advance(float deltaTime) {
     const double length = clip->Length();
     double clipTime = std::min(_time, length);
     if (state->loop && length > 0) clipTime = std::fmod(_time, length);
-    if (ClipBinding* binding = StateBinding()) binding->Apply(float(clipTime));
+    _binding.Apply(size_t(_state), float(clipTime));
 
     const uint64_t serial = _serial;
     ForEachPassedEvent(*clip, state->loop, from, _time, fromStart, [&](const AnimationEvent& e) {

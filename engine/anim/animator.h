@@ -72,7 +72,6 @@ private:
     void TakeTransition(const AnimatorController::Compiled& compiled);
     bool Holds(const AnimatorController::Transition& t) const;
     void BindStates(const AnimatorController& controller);
-    ClipBinding* StateBinding();
     float StateLength() const;
     bool StateLoops() const;
 
@@ -86,9 +85,9 @@ private:
     double _time = 0;       // seconds since the state began (later passes when looping)
     bool _fromStart = true; // the next step starts a play: an event at its start time fires
     uint64_t _serial = 0;   // bumps on every state change
-    // One per state, bound with the controller and again only when no longer intact: units
+    // A slot per state, bound with the controller and again only when no longer intact: units
     // change state several times a second, and finding a clip's bones is a walk by name.
-    std::vector<ClipBinding> _bindings;
+    ClipBinding _binding;
     bool _warnedParameter = false;
 };
 

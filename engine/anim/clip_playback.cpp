@@ -49,50 +49,80 @@ void Write(Transform& t, CurveProperty p, const Vec3& v) {
 
 } // namespace
 
-void ClipBinding::Bind(const AnimationClip* clip, Transform& root) {
-    _clip = clip;
-    _targets.clear();
-    if (!clip) return;
-    for (const AnimationCurve& curve : clip->Curves()) _targets.push_back({root.Find(curve.path)});
+void ClipBinding::Reserve(size_t slots, size_t curves) {
+    _slots.reserve(slots);
+    _targets.reserve(curves);
+}
+
+void ClipBinding::Bind(size_t slot, const AnimationClip* clip, Transform& root) {
+    if (slot >= _slots.size()) _slots.resize(slot + 1, Slot{nullptr, _targets.size(), 0});
+    const size_t count = clip ? clip->Curves().size() : 0;
+    if (count != _slots[slot].count) Resize(slot, count);
+    Slot& s = _slots[slot];
+    s.clip = clip;
+    for (size_t i = 0; i < count; ++i)
+        _targets[s.first + i] = Target{root.Find(clip->Curves()[i].path)};
+}
+
+// Grows or shrinks the slot's range, moving the ranges after it.
+void ClipBinding::Resize(size_t slot, size_t count) {
+    Slot& s = _slots[slot];
+    auto end = _targets.begin() + std::ptrdiff_t(s.first + s.count);
+    if (count > s.count)
+        _targets.insert(end, count - s.count, Target{});
+    else
+        _targets.erase(end - std::ptrdiff_t(s.count - count), end);
+    for (size_t k = slot + 1; k < _slots.size(); ++k)
+        _slots[k].first = _slots[k].first + count - s.count;
+    s.count = count;
 }
 
 void ClipBinding::Clear() {
-    _clip = nullptr;
+    _slots.clear();
     _targets.clear();
 }
 
-bool ClipBinding::Intact(const AnimationClip* clip) const {
-    if (clip != _clip) return false;
+bool ClipBinding::Intact(size_t slot, const AnimationClip* clip) const {
+    if (slot >= _slots.size()) return false;
+    const Slot& s = _slots[slot];
+    if (clip != s.clip) return false;
     if (!clip) return true;
-    if (_targets.size() != clip->Curves().size()) return false;
-    return std::all_of(_targets.begin(), _targets.end(),
+    if (s.count != clip->Curves().size()) return false;
+    auto first = _targets.begin() + std::ptrdiff_t(s.first);
+    return std::all_of(first, first + std::ptrdiff_t(s.count),
                        [](const Target& t) { return t.transform.Get() != nullptr; });
 }
 
-void ClipBinding::Apply(float time) {
-    if (!_clip) return;
-    const auto& curves = _clip->Curves();
-    for (size_t i = 0; i < _targets.size() && i < curves.size(); ++i)
-        if (Transform* t = _targets[i].transform.Get())
-            Write(*t, curves[i].property, _clip->Sample(i, time, _targets[i].cursor));
+void ClipBinding::Apply(size_t slot, float time) {
+    if (slot >= _slots.size() || !_slots[slot].clip) return;
+    const Slot& s = _slots[slot];
+    const auto& curves = s.clip->Curves();
+    for (size_t i = 0; i < s.count && i < curves.size(); ++i) {
+        Target& target = _targets[s.first + i];
+        if (Transform* t = target.transform.Get())
+            Write(*t, curves[i].property, s.clip->Sample(i, time, target.cursor));
+    }
 }
 
-void ClipBinding::HoldCurrentPose() {
-    if (!_clip) return;
-    const auto& curves = _clip->Curves();
-    for (size_t i = 0; i < _targets.size() && i < curves.size(); ++i)
-        if (Transform* t = _targets[i].transform.Get())
-            _targets[i].held = Read(*t, curves[i].property);
+void ClipBinding::HoldCurrentPose(size_t slot) {
+    if (slot >= _slots.size() || !_slots[slot].clip) return;
+    const Slot& s = _slots[slot];
+    const auto& curves = s.clip->Curves();
+    for (size_t i = 0; i < s.count && i < curves.size(); ++i) {
+        Target& target = _targets[s.first + i];
+        if (Transform* t = target.transform.Get()) target.held = Read(*t, curves[i].property);
+    }
 }
 
-void ClipBinding::ApplyBlended(float time, float weight) {
-    if (!_clip) return;
-    const auto& curves = _clip->Curves();
-    for (size_t i = 0; i < _targets.size() && i < curves.size(); ++i) {
-        Target& target = _targets[i];
+void ClipBinding::ApplyBlended(size_t slot, float time, float weight) {
+    if (slot >= _slots.size() || !_slots[slot].clip) return;
+    const Slot& s = _slots[slot];
+    const auto& curves = s.clip->Curves();
+    for (size_t i = 0; i < s.count && i < curves.size(); ++i) {
+        Target& target = _targets[s.first + i];
         Transform* t = target.transform.Get();
         if (!t) continue;
-        Vec3 pose = _clip->Sample(i, time, target.cursor);
+        Vec3 pose = s.clip->Sample(i, time, target.cursor);
         if (curves[i].property == CurveProperty::Rotation) {
             // Blend orientations, not angle triples: 350 and 10 degrees are 20 apart.
             t->SetLocalRotation(

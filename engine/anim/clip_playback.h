@@ -12,22 +12,26 @@ namespace engine {
 class GameObject;
 class Transform;
 
+// Clips' curves bound to the transforms they move, a slot per clip (the clip-list player uses
+// one, an animator one per state), all in one array.
 class ClipBinding {
 public:
-    // Finds each curve's transform below `root`; missing ones are skipped when applying.
-    void Bind(const AnimationClip* clip, Transform& root);
+    // Room for `curves` curves over `slots` slots: binding them then allocates no more.
+    void Reserve(size_t slots, size_t curves);
+    // Finds the transform of each of `clip`'s curves below `root`, into `slot`; missing ones are
+    // skipped when applying.
+    void Bind(size_t slot, const AnimationClip* clip, Transform& root);
     void Clear();
-    const AnimationClip* Clip() const { return _clip; }
-    // Bound to `clip` with every curve's transform found and still there: binding again would
-    // find the same ones.
-    bool Intact(const AnimationClip* clip) const;
+    // `slot` holds `clip` with every curve's transform found and still there: binding again
+    // would find the same ones.
+    bool Intact(size_t slot, const AnimationClip* clip) const;
 
-    // Writes the clip's pose at `time` (seconds into the clip).
-    void Apply(float time);
+    // Writes the slot's clip's pose at `time` (seconds into the clip).
+    void Apply(size_t slot, float time);
     // Records the bound properties' current values, the pose a cross-fade starts from.
-    void HoldCurrentPose();
+    void HoldCurrentPose(size_t slot);
     // Writes held pose * (1 - weight) + clip pose * weight.
-    void ApplyBlended(float time, float weight);
+    void ApplyBlended(size_t slot, float time, float weight);
 
 private:
     struct Target {
@@ -35,8 +39,15 @@ private:
         uint32_t cursor = 0; // the curve's segment last sampled
         Vec3 held{0};
     };
-    const AnimationClip* _clip = nullptr;
-    std::vector<Target> _targets; // one per curve
+    struct Slot {
+        const AnimationClip* clip = nullptr;
+        size_t first = 0; // its curves' targets: _targets[first, first + count)
+        size_t count = 0;
+    };
+    void Resize(size_t slot, size_t count);
+
+    std::vector<Slot> _slots;
+    std::vector<Target> _targets;
 };
 
 // The clip time a frame moved over: from `from` to `to` seconds since the state began (times

@@ -258,6 +258,40 @@ TEST(AnimatorBindingTest, AStateEnteredAgainAnimatesABoneReplacedOrAddedSince) {
     }
 }
 
+// The states' bindings share one array: a clip that gained curves since, or is gone, must be
+// bound again without moving another state's bones.
+TEST_F(AnimatorTest, AClipChangedSinceBindingLeavesTheOtherStatesBonesInPlace) {
+    auto lift =
+        Clip("lift", 1.f, {}, {Curve("Body/Arm", CurveProperty::Position, {{0, Vec3(0, 1, 0)}})});
+    auto reach = Clip("reach", 1.f, {},
+                      {Curve("Body/Arm", CurveProperty::Position, {{0, Vec3(2, 0, 0)}}),
+                       Curve("Body", CurveProperty::Scale, {{0, Vec3(3)}})});
+    AnimatorController c;
+    c.AddState(State("lift", lift, true));
+    c.AddState(State("reach", reach, true));
+    Use(c);
+    Transform* body = a.arm->Parent();
+    auto playReach = [&] {
+        a.animator->Play("reach");
+        world.Tick(0.1);
+        EXPECT_EQ(a.arm->LocalPosition(), Vec3(2, 0, 0));
+        EXPECT_EQ(body->LocalScale(), Vec3(3));
+    };
+
+    lift->AddCurve(Curve("Body", CurveProperty::Position, {{0, Vec3(0, 0, 4)}}));
+    a.animator->Play("lift");
+    world.Tick(0.1);
+    EXPECT_EQ(a.arm->LocalPosition(), Vec3(0, 1, 0));
+    EXPECT_EQ(body->LocalPosition(), Vec3(0, 0, 4));
+    playReach();
+
+    lift.reset(); // unloaded: the state has no clip now
+    a.animator->Play("lift");
+    world.Tick(0.1);
+    EXPECT_EQ(a.arm->LocalPosition(), Vec3(2, 0, 0)); // nothing moved it
+    playReach();
+}
+
 TEST_F(AnimatorTest, BadUseIsReportedAndIgnored) {
     LogCapture log;
     a.animator->Play("attack_A"); // no controller yet
