@@ -24,6 +24,11 @@ void Trail::Reflect(reflect::TypeBuilder<Trail>& t) {
 void Trail::OnEnable() {
     JoinRenderer(this);
     _points.clear();
+    // At most a point a frame lives `time` seconds: room for that at 60 frames a second (up to
+    // 5 s; a longer trail grows as it needs), so that a pooled bolt's trail does not grow its
+    // list shot after shot.
+    if (Renderer::Of(gameObject().GetWorld()).IsDrawing())
+        _points.reserve(size_t(std::clamp(_time, 0.f, 5.f) * 60.f) + 2);
 }
 
 void Trail::OnDisable() {
