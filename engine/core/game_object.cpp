@@ -28,10 +28,21 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
     _world->OnActiveChanged(*this, now);
-    // Children in order; a callback may have reparented things, so iterate over a copy.
-    std::vector<Transform*> children = _transform->Children();
-    for (Transform* c : children)
-        if (c->Parent() == _transform) c->gameObject().UpdateActiveInHierarchy(_activeInHierarchy);
+    // Children in order; a callback may have reparented things, so iterate over a copy. The
+    // copies of the levels below stack up in one list that keeps its room, so that switching a
+    // hierarchy on or off allocates nothing.
+    static thread_local std::vector<Transform*> copies = [] {
+        std::vector<Transform*> list;
+        list.reserve(256);
+        return list;
+    }();
+    const size_t base = copies.size();
+    copies.insert(copies.end(), _transform->Children().begin(), _transform->Children().end());
+    const size_t end = copies.size();
+    for (size_t i = base; i < end; ++i)
+        if (Transform* c = copies[i]; c->Parent() == _transform)
+            c->gameObject().UpdateActiveInHierarchy(_activeInHierarchy);
+    copies.resize(base);
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {

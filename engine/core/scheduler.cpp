@@ -4,10 +4,18 @@
 
 namespace engine {
 
+// Room for the tasks of a crowded fight from the start, so that a new peak of running tasks
+// mid-fight does not allocate; past it the lists grow together.
+TaskScheduler::TaskScheduler() {
+    _entries.reserve(256);
+    _dying.reserve(256);
+}
+
 TaskHandle TaskScheduler::Start(Behaviour& owner, Task task) {
     if (!task.IsValid()) return {};
     uint64_t id = _nextId++;
     _entries.push_back(Entry{id, &owner, std::move(task)});
+    if (_dying.capacity() < _entries.capacity()) _dying.reserve(_entries.capacity());
     // The first step runs inside the call that starts the task.
     ++_depth;
     Entry& e = _entries.back();

@@ -10,6 +10,7 @@ namespace engine {
 
 class TaskScheduler {
 public:
+    TaskScheduler();
     TaskHandle Start(Behaviour& owner, Task task);
     void Stop(TaskHandle handle);
     void StopAll(const Behaviour& owner);

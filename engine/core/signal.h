@@ -8,6 +8,7 @@
 #include "engine/core/inplace_function.h"
 #include "engine/core/object.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -158,8 +159,15 @@ public:
             *slot = std::move(value);
         } else {
             slot = &_storage.emplace_back(std::move(value));
+            KeepRoomFor(_storage.size());
         }
         _order.push_back(slot);
+    }
+    // Room for `count` elements in every list, so that adding (up to that many) and removing
+    // never allocates.
+    void Reserve(size_t count) {
+        KeepRoomFor(count);
+        while (_storage.size() < count) _free.push_back(&_storage.emplace_back());
     }
     void Erase(size_t index) {
         _erased.push_back(_order[index]);
@@ -174,6 +182,16 @@ public:
     bool Walking() const { return _innermost != nullptr; }
 
 private:
+    // Each list holds at most every slot of the storage; growing them with the storage (by
+    // doubling) keeps removals and reuse free of allocations.
+    void KeepRoomFor(size_t slots) {
+        if (_free.capacity() >= slots && _order.capacity() >= slots && _erased.capacity() >= slots)
+            return;
+        const size_t room = std::max(slots, 2 * _free.capacity());
+        _order.reserve(room);
+        _erased.reserve(room);
+        _free.reserve(room);
+    }
     void ReleaseErased() {
         for (T* slot : _erased) {
             *slot = T();
@@ -197,6 +215,8 @@ public:
     void Subscribe(Handler h) { _slots.PushBack(Slot{std::move(h), true}); }
     void operator+=(Handler h) { Subscribe(std::move(h)); }
     void operator-=(const Handler& h) { Unsubscribe(h); }
+    // Room for `count` subscriptions, so that subscribing up to that many allocates nothing.
+    void Reserve(size_t count) { _slots.Reserve(count); }
 
     // Removes the first live subscription equal to h.
     void Unsubscribe(const Handler& h) {

@@ -1,5 +1,6 @@
 #include "engine/core/task_frame_pool.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -44,6 +45,7 @@ thread_local bool listsGone = false;
 
 struct Lists {
     std::array<FreeFrame*, CLASSES> heads{};
+    std::array<size_t, CLASSES> made{}; // frames of each class taken from the heap so far
     ~Lists() {
         listsGone = true;
         for (size_t c = 0; c < CLASSES; ++c)
@@ -58,17 +60,32 @@ thread_local Lists lists;
 
 size_t ClassOf(size_t size) { return (size + GRAIN - 1) / GRAIN - 1; }
 
+void Push(size_t c, void* frame) {
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = lists.heads[c];
+    lists.heads[c] = f;
+    MarkFree(f, (c + 1) * GRAIN);
+}
+
+// A class that runs dry makes as many frames again as it has (a few at least): the pool reaches
+// its size in a few steps, mostly while a level starts, not one frame at a time mid-fight.
+constexpr size_t FIRST_FRAMES = 4;
+void Refill(size_t c) {
+    const size_t count = std::max(FIRST_FRAMES, lists.made[c]);
+    for (size_t i = 0; i < count; ++i) Push(c, ::operator new((c + 1) * GRAIN));
+    lists.made[c] += count;
+}
+
 } // namespace
 
 void* Allocate(size_t size) {
     size_t c = ClassOf(size);
     if (c >= CLASSES || listsGone) return ::operator new(size);
-    if (FreeFrame* f = lists.heads[c]) {
-        MarkUsed(f, (c + 1) * GRAIN);
-        lists.heads[c] = f->next;
-        return f;
-    }
-    return ::operator new((c + 1) * GRAIN);
+    if (!lists.heads[c]) Refill(c);
+    FreeFrame* f = lists.heads[c];
+    MarkUsed(f, (c + 1) * GRAIN);
+    lists.heads[c] = f->next;
+    return f;
 }
 
 void Free(void* frame, size_t size) noexcept {
@@ -77,10 +94,7 @@ void Free(void* frame, size_t size) noexcept {
         ::operator delete(frame);
         return;
     }
-    auto* f = static_cast<FreeFrame*>(frame);
-    f->next = lists.heads[c];
-    lists.heads[c] = f;
-    MarkFree(f, (c + 1) * GRAIN);
+    Push(c, frame);
 }
 
 } // namespace engine::task_frames

@@ -346,6 +346,9 @@ GameObject* World::FindObject(const std::string& path) const {
 GameObject* World::CreateObject(std::string name, Transform* parent, Scene* scene,
                                 bool deferLifecycle) {
     _objects.push_back(std::make_unique<GameObject>(std::move(name), *this));
+    // A subtree never holds more than every object: the destroy list grows here, with the
+    // objects, so that a destroy (a corpse sinking away) allocates nothing.
+    if (_subtree.capacity() < _objects.capacity()) _subtree.reserve(_objects.capacity());
     GameObject* o = _objects.back().get();
     o->_poolIndex = _objects.size() - 1;
     o->_constructing = deferLifecycle || (parent && parent->gameObject()._constructing);
@@ -477,22 +480,27 @@ void World::CollectSubtree(GameObject& o, std::vector<GameObject*>& out) {
 void World::Destroy(GameObject* object, float delay) {
     if (!object) return;
     if (delay <= 0) object->_destroyRequested = true;
-    _destroyQueue.push_back(
-        PendingDestroy{Ref<Object>(object), object, nullptr, _time.time + delay});
+    QueueDestroy(PendingDestroy{Ref<Object>(object), object, nullptr, _time.time + delay});
 }
 
 void World::Destroy(Component* component, float delay) {
     if (!component || dynamic_cast<Transform*>(component)) return;
-    _destroyQueue.push_back(
-        PendingDestroy{Ref<Object>(component), nullptr, component, _time.time + delay});
+    QueueDestroy(PendingDestroy{Ref<Object>(component), nullptr, component, _time.time + delay});
+}
+
+void World::QueueDestroy(PendingDestroy destroy) {
+    _destroyQueue.push_back(std::move(destroy));
+    // The due list grows with the queue, so that carrying the destroys out allocates nothing.
+    if (_due.capacity() < _destroyQueue.capacity()) _due.reserve(_destroyQueue.capacity());
 }
 
 void World::ProcessDestroys() {
     // Destroying may queue more destructions (OnDestroy callbacks): loop until none is due.
     bool any = true;
+    std::vector<PendingDestroy>& due = _due;
     while (any) {
         any = false;
-        std::vector<PendingDestroy> due;
+        due.clear();
         for (auto& d : _destroyQueue)
             if (d.dueTime <= _time.time + 1e-9) due.push_back(d);
         if (due.empty()) break;
@@ -507,6 +515,7 @@ void World::ProcessDestroys() {
                 DestroyImmediate(d.component);
         }
     }
+    due.clear();
 }
 
 void World::DeleteObjects(std::vector<GameObject*>& all) {
@@ -549,9 +558,13 @@ void World::DeleteObjects(std::vector<GameObject*>& all) {
 
 void World::DestroyImmediate(GameObject* object) {
     if (!object) return;
-    std::vector<GameObject*> all;
+    // The world's list, taken for this call: a destroy from an OnDestroy within gets its own.
+    std::vector<GameObject*> all = std::move(_subtree);
+    all.clear();
     CollectSubtree(*object, all);
     DeleteObjects(all);
+    all.clear();
+    if (all.capacity() > _subtree.capacity()) _subtree = std::move(all);
 }
 
 void World::DestroyImmediate(Component* component) {

@@ -160,6 +160,7 @@ private:
     void RunStarts();
     void RunTimers();
     void ProcessDestroys();
+    void QueueDestroy(PendingDestroy destroy);
 
     void Activate(Behaviour& b);
     void Deactivate(Behaviour& b);
@@ -195,6 +196,8 @@ private:
     std::array<CallbackList, 3> _lists;
     std::vector<Ref<Behaviour>> _startQueue;
     std::vector<PendingDestroy> _destroyQueue;
+    std::vector<PendingDestroy> _due;  // the destroys of this frame, kept for the next frames
+    std::vector<GameObject*> _subtree; // the objects a destroy deletes, kept for the next one
     void InsertHook(Hook h);
     std::vector<Hook> _hooks;        // by phase, then order
     std::vector<Hook> _pendingHooks; // added while hooks were running
