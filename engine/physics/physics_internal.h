@@ -140,11 +140,13 @@ struct PhysicsWorld::Impl {
     std::vector<ContactPoint> receiverPoints; // the same, oriented for the receiving side
     std::vector<Ref<Behaviour>> receivers;    // the same
     std::vector<std::pair<int, Rigidbody*>> writeOrder;
+    std::vector<Collider*> colliderScratch; // a body's colliders, while it is added
 
     // ---- registration and building (physics_world.cpp)
     void Add(Collider& c);
     // `report`: send the exits of its contacts (not while the collider is being destroyed).
     void Remove(Collider& c, bool report = true);
+    void KeepRoomFor(size_t colliders);
     void Add(Rigidbody& b);
     void Remove(Rigidbody& b);
     void Add(CharacterJoint& j);

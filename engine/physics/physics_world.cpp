@@ -84,6 +84,7 @@ void PhysicsWorld::Impl::Add(Collider& c) {
     if (freeIds.empty()) {
         s.id = static_cast<uint32_t>(slots.size());
         slots.push_back(nullptr);
+        KeepRoomFor(slots.capacity());
     } else {
         s.id = freeIds.back();
         freeIds.pop_back();
@@ -93,6 +94,21 @@ void PhysicsWorld::Impl::Add(Collider& c) {
     s.world = &owner;
     s.shapeDirty = true;
     MarkDirty(c);
+}
+
+// The lists of ids and of contacts grow with the colliders (a contact or so each), when one is
+// added, so that removals and the steps of a fight allocate nothing.
+void PhysicsWorld::Impl::KeepRoomFor(size_t colliders) {
+    if (freeIds.capacity() >= colliders) return;
+    freeIds.reserve(colliders);
+    colliderScratch.reserve(colliders);
+    pairs.reserve(colliders);
+    touching.reserve(colliders);
+    rawContacts.reserve(colliders);
+    points.reserve(colliders);
+    events.reserve(colliders);
+    receiverPoints.reserve(colliders);
+    receivers.reserve(colliders);
 }
 
 void PhysicsWorld::Impl::Remove(Collider& c, bool report) {
@@ -134,9 +150,12 @@ void PhysicsWorld::Impl::Add(Rigidbody& b) {
     s.body->setUserIndex3(s.tag);
     s.hasMovePosition = s.hasMoveRotation = false;
     bodies.push_back(&b);
+    if (writeOrder.capacity() < bodies.capacity()) writeOrder.reserve(bodies.capacity());
     MarkDirty(b);
     // Colliders below it may belong to it now, and joints may now have both bodies.
-    for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>(true))
+    colliderScratch.clear();
+    b.gameObject().GetComponentsInChildren(colliderScratch, true);
+    for (Collider* c : colliderScratch)
         if (PhysicsAccess::Of(*c).world) MarkDirty(*c);
     for (CharacterJoint* j : joints)
         if (j->ConnectedBody() == &b || j->GetComponent<Rigidbody>() == &b) MarkDirty(*j);
