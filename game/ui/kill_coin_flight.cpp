@@ -76,6 +76,8 @@ void KillCoinFlight::Launch(const engine::Vec3& worldPoint) {
                               from + engine::Vec2(side, _rise), to,
                               _stagger * static_cast<float>(i), 0.f});
     }
+    // Room for every coin to land again, made at the kill rather than on a later frame.
+    _arrived.reserve(_arrived.size() + _coins.size());
 }
 
 engine::GameObject* KillCoinFlight::TakeCoin(engine::ui::RectTransform& layer) {

@@ -35,7 +35,11 @@ void UnitAnimatorController::Reflect(engine::reflect::TypeBuilder<UnitAnimatorCo
         .Field("_speedForRun", &UnitAnimatorController::_speedForRun);
 }
 
-void AnimatorController::Awake() { _animator.Reset(GetComponent<engine::Animator>()); }
+void AnimatorController::Awake() {
+    _animator.Reset(GetComponent<engine::Animator>());
+    // An attack stores one callback: the room is made here, not at the first swing.
+    _eventCallbacks.reserve(2);
+}
 
 engine::Task AnimatorController::PlayAndWait(int32_t animHash,
                                              std::span<const AnimActionCallbackData> callbacks) {

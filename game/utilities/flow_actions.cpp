@@ -94,12 +94,14 @@ void CooldownAction::Fire() {
     // In cooldown before the inner action runs, so an action tree that fires this one again
     // from inside does not loop.
     IsInCooldown = true;
-    engine::Ref<CooldownAction> self(this);
-    _timer = engine::World::Current().StartTimer(std::max(Delay, 0.f), [self] {
-        if (CooldownAction* action = self.Get()) action->IsInCooldown = false;
-    });
+    // The timer goes with this action (OnDestroy), so it holds a plain pointer: small enough for
+    // the callback to be stored without an allocation.
+    _timer =
+        engine::World::Current().StartTimer(std::max(Delay, 0.f), [this] { IsInCooldown = false; });
     FireInner(_action, "_action");
 }
+
+void CooldownAction::OnDestroy() { _timer.Cancel(); }
 
 void CooldownAction::ClearCooldown() {
     _timer.Cancel();

@@ -68,6 +68,9 @@ class CooldownAction : public ActionBase {
     bool IsInCooldown = false;
     engine::Ref<ActionBase> _action;
 
+protected:
+    void OnDestroy() override;
+
 private:
     engine::TimerHandle _timer;
 };

@@ -35,8 +35,10 @@ float AngleDegrees(const engine::Vec3& a, const engine::Vec3& b) {
 
 } // namespace
 
+// The result never holds more than the overlap buffer: sized once, searches do not allocate.
+void FieldOfView::Awake() { _visibleTargets.reserve(HIT_BUFFER_SIZE); }
+
 void FieldOfView::FindVisibleTargets() {
-    _visibleTargets.reserve(HIT_BUFFER_SIZE);
     _visibleTargets.clear();
     auto& physics = engine::PhysicsWorld::Current();
     const engine::Vec3 origin = transform().Position();

@@ -26,6 +26,7 @@ public:
     float ViewAngle() const { return _viewAngle; }
     void SetViewAngle(float degrees) { _viewAngle = degrees; }
 
+    void Awake() override;
     void FindVisibleTargets();
     // The result of the last search; its capacity is kept, so searches do not allocate.
     const std::vector<engine::Collider*>& VisibleTargets() const { return _visibleTargets; }

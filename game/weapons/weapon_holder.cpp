@@ -72,9 +72,15 @@ void WeaponHolder::OnTriggerEnter(engine::Collider& other) {
 }
 
 const std::vector<Damageable*>& WeaponHolder::GetDamageables(float maxDistance) const {
-    _inReach.clear();
+    // One list for every hand, like the hit buffer: it never holds more than the hits.
+    static std::vector<Damageable*> inReach = [] {
+        std::vector<Damageable*> list;
+        list.reserve(PhysicsCache::HIT_BUFFER_SIZE);
+        return list;
+    }();
+    inReach.clear();
     const WeaponsManager* manager = _weaponsManager.Get();
-    if (!manager) return _inReach;
+    if (!manager) return inReach;
     auto hits = PhysicsCache::SharedHits();
     // Straight up and without a length limit: everything touching the sphere where it starts
     // is in reach, plus the column above it. Damageables are solid bodies: the triggers around
@@ -88,9 +94,9 @@ const std::vector<Damageable*>& WeaponHolder::GetDamageables(float maxDistance) 
         auto* damageable = collider ? collider->gameObject().GetComponent<Damageable>() : nullptr;
         if (damageable && damageable->IsAlive() &&
             damageable->CurrentTeam() != manager->AttachedTeam())
-            _inReach.push_back(damageable);
+            inReach.push_back(damageable);
     }
-    return _inReach;
+    return inReach;
 }
 
 Damageable* WeaponHolder::GetTarget(const game::WeaponConfig& config) const {
@@ -127,22 +133,21 @@ engine::Task WeaponHolder::Shooting(Damageable* target) {
     IAttackAnimator* animator = manager ? manager->UnitAnimator() : nullptr;
     if (!config || !animator) co_return;
     // The weapon that starts the swing is the one that hits: equipping another hand weapon
-    // mid-swing destroys this one, and its hit is then dropped.
-    engine::Ref<Weapon> swingingWeapon = _weaponVisual;
-    const bool hadVisual = static_cast<bool>(swingingWeapon);
-    engine::Ref<game::WeaponConfig> swingingConfig = _weaponConfig;
-    engine::Ref<Damageable> aimed(target);
-    engine::Ref<WeaponHolder> self(this);
-    engine::Delegate<void()> onAttack = [self, swingingWeapon, hadVisual, swingingConfig, aimed] {
-        WeaponHolder* hand = self.Get();
-        if (!hand || (hadVisual && hand->WeaponVisual() != swingingWeapon.Get())) return;
-        if (hand->WeaponConfig() != swingingConfig.Get()) return;
-        hand->Fire(aimed.Get());
-    };
+    // mid-swing destroys this one, and its hit is then dropped. The swing is kept here and the
+    // callback is bound to this hand, so an attack allocates nothing.
+    _swing = Swing{_weaponVisual, static_cast<bool>(_weaponVisual), _weaponConfig,
+                   engine::Ref<Damageable>(target)};
     // Made before the co_await: GCC 12 destroys temporaries of a co_await expression twice.
     engine::Task attack =
-        animator->PlayAttackAndWait(_placement, config->AttackType, std::move(onAttack));
+        animator->PlayAttackAndWait(_placement, config->AttackType,
+                                    engine::Delegate<void()>::Bind(this, &WeaponHolder::Strike));
     co_await std::move(attack);
+}
+
+void WeaponHolder::Strike() {
+    if (_swing.hadVisual && WeaponVisual() != _swing.weapon.Get()) return;
+    if (WeaponConfig() != _swing.config.Get()) return;
+    Fire(_swing.aimed.Get());
 }
 
 void WeaponHolder::Fire(Damageable* target) {

@@ -37,7 +37,8 @@ public:
 
     bool TryGetTarget(Damageable*& target) const;
     Damageable* GetTarget(const game::WeaponConfig& config) const;
-    // Live opposing damageables within reach, in the order the sweep met them.
+    // Live opposing damageables within reach, in the order the sweep met them; the list is
+    // shared by every hand and holds until the next reach query.
     const std::vector<Damageable*>& GetDamageables(float maxDistance) const;
 
     // One attack: the attack animation of this hand, a hit at its "Attack" moment.
@@ -51,6 +52,8 @@ public:
 
 private:
     void SetTriggerRadius(float radius);
+    // The hit of the swing under way, at its "Attack" moment.
+    void Strike();
 
     WeaponPlacement _placement = WeaponPlacement::RightHand;
     engine::Ref<engine::Transform> _container;
@@ -58,8 +61,14 @@ private:
     engine::Ref<game::WeaponConfig> _weaponConfig;
     engine::Ref<WeaponsManager> _weaponsManager;
     engine::Ref<Weapon> _weaponVisual;
-    // The reach query's result; its capacity is kept between queries.
-    mutable std::vector<Damageable*> _inReach;
+    // What the swing under way started with: its hit lands only with the same weapon and config.
+    struct Swing {
+        engine::Ref<Weapon> weapon;
+        bool hadVisual = false;
+        engine::Ref<game::WeaponConfig> config;
+        engine::Ref<Damageable> aimed;
+    };
+    Swing _swing;
 };
 
 } // namespace game

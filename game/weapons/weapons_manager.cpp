@@ -26,6 +26,8 @@ void WeaponsManager::Init(Damageable::Team team) {
     _team = team;
     _ownDamageable.Reset(GetComponentInParent<Damageable>());
     FindAttackAnimator();
+    // The unit's move state subscribes when it first sets off, often mid-fight: room now.
+    EnemyDetected.Reserve(1);
     // A second Init (a unit set up again) must not make each detection count twice.
     if (_bound) return;
     _bound = true;
