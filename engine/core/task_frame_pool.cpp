@@ -67,9 +67,9 @@ void Push(size_t c, void* frame) {
     MarkFree(f, (c + 1) * GRAIN);
 }
 
-// A class that runs dry makes as many frames again as it has (a few at least): the pool reaches
+// A class that runs dry makes as many frames again as it has (32 at least): the pool reaches
 // its size in a few steps, mostly while a level starts, not one frame at a time mid-fight.
-constexpr size_t FIRST_FRAMES = 4;
+constexpr size_t FIRST_FRAMES = 32;
 void Refill(size_t c) {
     const size_t count = std::max(FIRST_FRAMES, lists.made[c]);
     for (size_t i = 0; i < count; ++i) Push(c, ::operator new((c + 1) * GRAIN));

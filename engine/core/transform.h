@@ -48,6 +48,8 @@ public:
     // keepWorld: keep the world placement (the local one is recomputed), else keep the local.
     void SetParent(Transform* parent, bool keepWorld = true);
     size_t ChildCount() const { return _children.size(); }
+    // Room for `count` children, so that parenting up to that many here allocates nothing.
+    void ReserveChildren(size_t count) { _children.reserve(count); }
     Transform* GetChild(size_t index) const { return _children.at(index); }
     const std::vector<Transform*>& Children() const { return _children; }
     Transform* Find(std::string_view path) const; // "Child/GrandChild"

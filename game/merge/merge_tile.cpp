@@ -23,6 +23,8 @@ engine::Vec3 MergeTile::Pos() const { return transform().Position(); }
 
 void MergeTile::Init(MergeGrid* grid, engine::Vec2 size) {
     _grid.Reset(grid);
+    // Room for the weapon that lands here, so that a loot's landing allocates nothing.
+    transform().ReserveChildren(transform().ChildCount() + 1);
     if (engine::BoxCollider* box = _collider.Get()) {
         const engine::Vec3 authored = box->Size();
         box->SetSize(engine::Vec3(size.x, authored.y, size.y));

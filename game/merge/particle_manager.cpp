@@ -3,6 +3,9 @@
 #include "game/utilities/effect_pool.h"
 
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
+
+#include <iterator>
 
 namespace game {
 
@@ -19,9 +22,11 @@ void ParticleManager::Reflect(engine::reflect::TypeBuilder<ParticleManager>& t) 
 }
 
 void ParticleManager::Awake() {
-    for (EffectType effect :
-         {EffectType::MergeEffect, EffectType::AddToBoardEffect, EffectType::AddToWeaponSlotEffect})
-        EffectPool::Reserve(GetEffect(effect), 1);
+    constexpr EffectType EFFECTS[] = {EffectType::MergeEffect, EffectType::AddToBoardEffect,
+                                      EffectType::AddToWeaponSlotEffect};
+    for (EffectType effect : EFFECTS) EffectPool::Reserve(GetEffect(effect), 1);
+    // The effects play under this object: room for them now, not at the first landing.
+    transform().ReserveChildren(transform().ChildCount() + std::size(EFFECTS));
 }
 
 engine::GameObject* ParticleManager::Play(EffectType effect, const engine::Vec3& position,

@@ -34,6 +34,9 @@ void Weapon::Init(game::WeaponConfig* config, int level) {
     _level = level;
     // Its shots are made now, at load or at loot, not on the first shot in a fight.
     if (config) Projectile::Reserve(config->Projectile.Get(), RESERVED_SHOTS);
+    // The visual moves between the two roots: room in both, so that a landing allocates nothing.
+    for (engine::Transform* root : {_rootForWeaponState.Get(), _rootForMergingState.Get()})
+        if (root) root->ReserveChildren(root->ChildCount() + 1);
     if (auto* boardPart = MergeLogic<IWeaponBoardPart>()) boardPart->Init(this, level);
     if (WeaponLvlView* label = _weaponLvlField.Get()) {
         label->Init(this);
