@@ -9,6 +9,10 @@
 namespace engine {
 
 Renderer::Renderer(World& world) : _world(world) {
+    // Effects and trails join when enabled, many at once in a fight: room made here, not at
+    // the fight's first new peak.
+    _particles.reserve(EFFECT_ROOM);
+    _trails.reserve(EFFECT_ROOM);
     _hook = world.AddHook(
         Phase::Render, [this] { DrawFrame(); }, hook_order::RENDER_FRAME);
 }

@@ -85,6 +85,7 @@ public:
     const std::vector<Trail*>& Trails() const { return _trails; }
 
 private:
+    static constexpr size_t EFFECT_ROOM = 128;
     GlRenderer* Gl();
 
     World& _world;

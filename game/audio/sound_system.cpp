@@ -69,6 +69,7 @@ engine::Task SoundSystem::Initialize() {
     else
         for (const SoundContainer& container : library->GetAllSound())
             _nameToSoundList[container.Key].push_back(container);
+    PrepareLastPlayedKeys();
     SoundPlayer::Initialize(this);
     _isInit = true;
     // One-shot objects made now, put away: a fight's first sounds make none.
@@ -195,7 +196,21 @@ engine::AudioClip* NthOther(const SoundContainer& container, std::string_view sk
     return nullptr;
 }
 
+// What the store holds for a sound none of whose clips was remembered yet.
+constexpr std::string_view NONE_PLAYED = "_";
+
 } // namespace
+
+void SoundSystem::PrepareLastPlayedKeys() {
+    for (const auto& [name, containers] : _nameToSoundList) {
+        const bool avoidsRepeats =
+            std::any_of(containers.begin(), containers.end(),
+                        [](const SoundContainer& c) { return AssignedCount(c) >= 2; });
+        if (!avoidsRepeats) continue;
+        const std::string& key = LastPlayedKey(name);
+        if (!engine::Prefs::Find(key)) engine::Prefs::SetString(key, std::string(NONE_PLAYED));
+    }
+}
 
 void SoundSystem::PlayNotRepeatSoundFx(const std::string& name) {
     if (!_isInit || !_nameToSoundList.count(name)) return;
@@ -231,7 +246,7 @@ void SoundSystem::PlayWithoutRepeat(const std::string& name, const SoundContaine
     const std::string& key = LastPlayedKey(name);
     const engine::PrefValue* stored = engine::Prefs::Find(key);
     const std::string* remembered = stored ? std::get_if<std::string>(stored) : nullptr;
-    const std::string_view last = remembered ? std::string_view(*remembered) : "_";
+    const std::string_view last = remembered ? std::string_view(*remembered) : NONE_PLAYED;
     const int others =
         int(std::count_if(container.Clips.begin(), container.Clips.end(),
                           [&](const auto& clip) { return clip && clip->Name() != last; }));

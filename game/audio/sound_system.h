@@ -69,6 +69,10 @@ private:
     void PlayWithoutRepeat(const std::string& name, const SoundContainer& container, float pitch);
     // The store key of the clip played last for `name`, made once per name.
     const std::string& LastPlayedKey(const std::string& name);
+    // The keys of the sounds that never repeat a clip, made at start and present in the store
+    // (as "none played" where absent), so that playing one (a landing) builds no string and adds
+    // no entry to the store.
+    void PrepareLastPlayedKeys();
     float VariedPitch(const SoundContainer& container);
     // Plays the clip on an idle one-shot object or a new clone of the template; null when sound
     // is off, the clip is missing or there is no usable template.
