@@ -107,6 +107,31 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameWithChildren) {
     EXPECT_EQ(world.ObjectCount(), 0u);
 }
 
+// An OnDestroy that destroys another tree at once: both trees go whole (the first tree is
+// disabled before any OnDestroy), and the inner destroy leaves the outer one's objects alone.
+TEST_F(LifecycleTest, ADestroyInsideOnDestroyTakesItsWholeTreeToo) {
+    struct DestroysOther : Behaviour {
+        GameObject* other = nullptr;
+        void OnDestroy() override { GetGameObject()->GetWorld().DestroyImmediate(other); }
+    };
+    GameObject* first = world.CreateObject("first");
+    auto* trigger =
+        world.CreateObject("trigger", &first->transform())->AddComponent<DestroysOther>();
+    world.CreateObject("after", &first->transform())->AddComponent<Probe>("after");
+    GameObject* second = world.CreateObject("second");
+    world.CreateObject("inner", &second->transform())->AddComponent<Probe>("inner");
+    trigger->other = second;
+    GameObject* kept = world.CreateObject("kept");
+    Ref<GameObject> keptRef(kept);
+    world.DestroyImmediate(first);
+    EXPECT_EQ(world.ObjectCount(), 1u);
+    EXPECT_TRUE(keptRef);
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"after.Awake", "after.OnEnable", "inner.Awake",
+                                        "inner.OnEnable", "after.OnDisable", "inner.OnDisable",
+                                        "inner.OnDestroy", "after.OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, DelayedDestroyWaitsForScaledTime) {
     GameObject* o = world.CreateObject("o");
     Ref<GameObject> ref(o);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -76,6 +77,25 @@ TEST(Signal, ChangesDuringARaiseApplyFromTheNextRaise) {
     s.Raise();
     EXPECT_EQ(calls.front(), 'a');
     EXPECT_EQ(calls.back(), 'c');
+}
+
+// Reserved room holds no handler; handlers that take it, or a removed one's place, keep the
+// order of subscription.
+TEST(Signal, ReservedRoomHoldsNoHandlerAndFillsInSubscriptionOrder) {
+    Signal<> s;
+    std::string calls;
+    s.Reserve(3);
+    s.Raise();
+    EXPECT_EQ(s.Count(), 0u);
+    Delegate<void()> a = [&] { calls += 'a'; };
+    s += a;
+    s += [&] { calls += 'b'; };
+    s -= a;
+    s += [&] { calls += 'c'; };
+    s += [&] { calls += 'd'; }; // past the reserved room
+    s.Raise();
+    EXPECT_EQ(calls, "bcd");
+    EXPECT_EQ(s.Count(), 3u);
 }
 
 // Bound to an engine::Object, a delegate holds its life token: once the object is gone the

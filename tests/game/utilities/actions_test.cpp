@@ -144,6 +144,18 @@ TEST_F(ActionsTest, DestroyingADelayedActionDropsItsPendingTimers) {
     EXPECT_EQ(*counter.fires, 0);
 }
 
+// The cooldown's timer points at the action: destroyed first, its end would write into freed
+// memory (caught by the sanitizers).
+TEST_F(ActionsTest, DestroyingACoolingActionDropsItsTimer) {
+    auto& cooldown = Add<CooldownAction>("Cooldown");
+    cooldown.Delay = 1;
+    cooldown.Fire();
+    ASSERT_TRUE(cooldown.IsInCooldown);
+    engine::Destroy(&cooldown.gameObject());
+    Run(2);
+    SUCCEED();
+}
+
 struct PauseCase {
     int frames;
     std::vector<float> scaleAfterEachFrame;
