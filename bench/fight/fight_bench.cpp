@@ -112,6 +112,7 @@ void BM_Fight(benchmark::State& state) {
         engine::ResetStaticState();
         auto scene = std::make_unique<FightScene>(units);
         scene->world.SetFramePhases(&phases);
+        frameMs.reserve(frameMs.size() + FIGHT_FRAMES); // the bench's own list is not counted
         state.ResumeTiming();
         for (int f = 0; f < FIGHT_FRAMES; ++f) {
             int hitsBefore = scene->hits, killsBefore = scene->kills;
@@ -154,10 +155,10 @@ void BM_Fight(benchmark::State& state) {
     for (auto [name, seconds] : phases.Named())
         state.counters[std::string(name) + "_us"] = seconds * 1e6 / frames;
     state.counters["hits_per_s"] = totalHits / (runs * 20);
-    // Not yet named allocs_per_* (which scripts/check-allocations.sh holds to 0): a hit frame of
-    // the 60-unit fight still allocates now and then, and quiet frames do (a corpse's removal,
-    // the loot landing on the board, a task frame of a new size). A kill makes lasting things.
-    state.counters["heap_allocs_hit_frame"] = double(hitAllocs) / std::max(1, hitFrames);
+    // allocs_per_* is held to 0 by scripts/check-allocations.sh. Quiet frames are not yet: an
+    // animation clip bound for the first time (a unit's first run) grows its binding's lists. A
+    // kill makes lasting things.
+    state.counters["allocs_per_hit_frame"] = double(hitAllocs) / std::max(1, hitFrames);
     state.counters["heap_allocs_quiet_frame"] = double(quietAllocs) / std::max(1, quietFrames);
     state.counters["heap_allocs_kill_frame"] = double(killAllocs) / std::max(1, killFrames);
     state.counters["kill_frames"] = killFrames;
