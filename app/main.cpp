@@ -5,6 +5,7 @@
 #include "app/console_overlay.h"
 #include "app/options.h"
 #include "app/replay_session.h"
+#include "app/startup_timer.h"
 #include "engine/assets/content.h"
 #include "engine/audio/audio_system.h"
 #include "engine/console/console.h"
@@ -149,7 +150,7 @@ int EndReplay(const app::Options& o, const std::optional<engine::ReplayPlayer>& 
     return player->Matched() ? 0 : 1;
 }
 
-int Run(app::Options o) {
+int Run(app::Options o, app::StartupTimer& startup) {
     engine::LogLevel level;
     if (engine::Log::ParseLevel(o.logLevel, level)) engine::Log::SetLevel(level);
     if (!o.contentDir.empty()) engine::Content::SetRoot(o.contentDir);
@@ -219,6 +220,7 @@ int Run(app::Options o) {
                 platform.PumpEvents();
                 world.Frame();
                 platform.Present();
+                startup.AfterFrame();
                 if (realClock) realClock->WaitForFrame(engine::Time::TargetFrameRate());
                 if (pacer) {
                     pacer->WaitForFrame(pace);
@@ -242,11 +244,12 @@ int Run(app::Options o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    app::StartupTimer startup;
     engine::Application::SetVersion(MA_VERSION);
     app::Options options;
     if (auto code = app::ParseOptions(argc, argv, options)) return *code;
     if (options.balance)
         return app::balance::RunBalance(options.balanceOptions, app::balance::CurrentProgram());
     if (options.soakReport) return app::soak::RunSoakReport(options.soakReportOptions);
-    return Run(options);
+    return Run(options, startup);
 }
