@@ -170,10 +170,12 @@ int Run(app::Options o, app::StartupTimer& startup) {
                                     : engine::PrefsStore::OpenInDirectory(
                                           o.dataDir.empty() ? engine::Prefs::DefaultDataDirectory()
                                                             : std::filesystem::path(o.dataDir)));
+    startup.PlatformStarting();
     if (!StartPlatform(o, recorded)) {
         engine::Prefs::Uninstall();
         return 1;
     }
+    startup.PlatformStarted();
 
     int exitCode = 0;
     {

@@ -13,6 +13,10 @@ bool LevelStarted() {
            !context->GetLevelsManager()->CurrentSceneName().empty();
 }
 
+double Ms(StartupTimer::Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
 } // namespace
 
 void StartupTimer::AfterFrame() {
@@ -20,9 +24,9 @@ void StartupTimer::AfterFrame() {
     ++_frames;
     if (!LevelStarted()) return;
     _said = true;
-    auto elapsed = std::chrono::steady_clock::now() - _start;
-    engine::Log::Debug("start-up: first level frame drawn {:.1f} ms after main began ({} frames)",
-                       std::chrono::duration<double, std::milli>(elapsed).count(), _frames);
+    engine::Log::Debug("start-up: first level frame drawn {:.1f} ms after main began ({} frames; "
+                       "{:.1f} ms of it starting the platform)",
+                       Ms(Clock::now() - _start), _frames, Ms(_platform));
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 // Says once, at debug level, how long the start-up took: from the start of main to the end of
-// the first frame drawn with a level loaded (the splash screen still covers it then).
+// the first frame drawn with a level loaded (the splash screen still covers it then), and how
+// much of that went to starting the platform (loading the GL driver, the window and its context).
 #pragma once
 #include <chrono>
 
@@ -7,11 +8,18 @@ namespace app {
 
 class StartupTimer {
 public:
+    using Clock = std::chrono::steady_clock;
+
+    // Around starting the platform.
+    void PlatformStarting() { _platformFrom = Clock::now(); }
+    void PlatformStarted() { _platform = Clock::now() - _platformFrom; }
     // After each frame has been drawn and shown.
     void AfterFrame();
 
 private:
-    std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
+    Clock::time_point _start = Clock::now();
+    Clock::time_point _platformFrom = _start;
+    Clock::duration _platform{0};
     int _frames = 0;
     bool _said = false;
 };
