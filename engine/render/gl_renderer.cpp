@@ -201,6 +201,7 @@ void GlRenderer::ReleaseTarget() {
     glDeleteRenderbuffers(1, &_color);
     _msFramebuffer = _framebuffer = _msColor = _msDepth = _color = 0;
     _size = {0, 0};
+    _resolved = false;
 }
 
 void GlRenderer::Draw(const RenderFrame& frame, Vec2Int size, bool toWindow, RenderStats& stats) {
@@ -227,15 +228,7 @@ void GlRenderer::Draw(const RenderFrame& frame, Vec2Int size, bool toWindow, Ren
     SetBlending(false);
     glBindVertexArray(0);
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _msFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _framebuffer);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    if (toWindow) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-    }
+    Resolve(toWindow);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (GLenum e = glGetError(); e != GL_NO_ERROR)
         Log::Warning("renderer: GL error {} during the frame", e);
@@ -336,9 +329,32 @@ void GlRenderer::DrawCanvases(const std::vector<PlacedCanvas>& canvases, RenderS
     }
 }
 
-Image GlRenderer::ReadFrame() const {
+// Each blit is a full-screen pass (and, on a software driver, a shader compiled on the first
+// frame), so a frame for the window is resolved straight into it; the plain colour buffer is
+// filled only when a frame is read. OpenGL ES resolves only between identical formats, which
+// the window's need not be, so there the resolve goes through the plain buffer.
+void GlRenderer::Resolve(bool toWindow) {
+    const bool direct = toWindow && !_gles;
+    Blit(_msFramebuffer, direct ? 0 : _framebuffer);
+    if (toWindow && !direct) Blit(_framebuffer, 0);
+    _resolved = !direct;
+}
+
+void GlRenderer::Blit(unsigned from, unsigned to) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+}
+
+Image GlRenderer::ReadFrame() {
     Image image;
     if (!_framebuffer) return image;
+    if (!_resolved) {
+        // The multisampled target still holds the last frame until the next one is drawn.
+        Blit(_msFramebuffer, _framebuffer);
+        _resolved = true;
+    }
     image.width = _size.x;
     image.height = _size.y;
     image.rgba.resize(size_t(_size.x) * _size.y * 4);

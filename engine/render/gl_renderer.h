@@ -1,6 +1,6 @@
-// GlRenderer: the GL backend. Draws a RenderFrame into its own framebuffer (multisampled, then
-// resolved), shows it in the window, and reads it back for screenshots. Created only while the
-// platform has a GL context; its GL objects are released only in the context that made them.
+// GlRenderer: the GL backend. Draws a RenderFrame into its own multisampled framebuffer, resolves
+// it into the window, and reads it back for screenshots. Created only while the platform has a
+// GL context; its GL objects are released only in the context that made them.
 #pragma once
 #include "engine/render/gl_program.h"
 #include "engine/render/image.h"
@@ -25,7 +25,8 @@ public:
 
     // Draws into the frame target of `size` pixels; with toWindow also into the window.
     void Draw(const RenderFrame& frame, Vec2Int size, bool toWindow, RenderStats& stats);
-    Image ReadFrame() const;
+    // The last frame drawn, rows from the top.
+    Image ReadFrame();
     uint64_t Generation() const { return _generation; }
 
 private:
@@ -34,6 +35,8 @@ private:
     void Release();
     bool EnsureTarget(Vec2Int size);
     void ReleaseTarget();
+    void Resolve(bool toWindow);
+    void Blit(unsigned from, unsigned to) const;
     void DrawMeshes(const RenderFrame& frame, RenderStats& stats);
     void DrawEffects(const RenderFrame& frame, RenderStats& stats);
     void DrawCanvases(const std::vector<PlacedCanvas>& canvases, RenderStats& stats);
@@ -59,11 +62,13 @@ private:
     std::vector<Vertex2D> _canvasVertices;
     std::vector<CanvasRun> _canvasRuns;
 
-    // Frame target: multisampled colour and depth, resolved into a plain colour buffer.
+    // Frame target: multisampled colour and depth, resolved into the window or a plain colour
+    // buffer (which holds the last frame once _resolved).
     Vec2Int _size{0, 0};
     int _samples = 0;
     unsigned _msFramebuffer = 0, _msColor = 0, _msDepth = 0;
     unsigned _framebuffer = 0, _color = 0;
+    bool _resolved = false;
 };
 
 } // namespace engine
