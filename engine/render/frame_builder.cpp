@@ -8,6 +8,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen_cover.h"
 #include "engine/render/trail.h"
 
 #include <algorithm>
@@ -75,6 +76,25 @@ void FrameBuilder::Build(const Renderer& renderer, std::span<const CanvasDrawLis
         AddEffects(renderer, *camera, out);
     }
     AddCanvases(canvases, camera, screen, out);
+    DropHidden(out);
+}
+
+// Under an opaque full-screen rectangle nothing shows: the scene, the world canvases and the
+// screen canvases drawn before it are left out (gathered all the same, so nothing else changes).
+// A software driver spent 20 ms a frame on the interface under the splash screen.
+void FrameBuilder::DropHidden(RenderFrame& out) {
+    std::optional<ScreenCover> cover = FindScreenCover(out.screenCanvases);
+    if (!cover) return;
+    out.instances.clear();
+    out.groups.clear();
+    out.effects.clear();
+    out.firstFrontEffect = 0;
+    out.worldCanvases.clear();
+    out.overlayCanvases.clear();
+    out.meshCount = 0;
+    out.screenCanvases.erase(out.screenCanvases.begin(),
+                             out.screenCanvases.begin() + std::ptrdiff_t(cover->canvas));
+    out.screenCanvases.front().firstBatch = cover->batch;
 }
 
 void FrameBuilder::AddMeshes(const Renderer& renderer, const Camera& camera, RenderFrame& out) {

@@ -32,6 +32,7 @@ private:
     void AddCanvases(std::span<const CanvasDrawList> canvases, const Camera* camera, Vec2 screen,
                      RenderFrame& out);
     void EmitGroups(std::vector<Keyed>& items, bool blended, RenderFrame& out);
+    static void DropHidden(RenderFrame& out);
     void AddRibbon(const Trail& trail, Vec3 eye, std::vector<EffectVertex>& out);
 
     std::vector<Keyed> _opaque, _blended;

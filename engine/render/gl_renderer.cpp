@@ -294,8 +294,10 @@ void GlRenderer::DrawEffects(const RenderFrame& frame, RenderStats& stats) {
 void GlRenderer::DrawCanvases(const std::vector<PlacedCanvas>& canvases, RenderStats& stats) {
     _canvasVertices.clear();
     _canvasRuns.clear();
-    for (size_t c = 0; c < canvases.size(); ++c)
-        for (const DrawBatch2D& b : canvases[c].list->batches) {
+    for (size_t c = 0; c < canvases.size(); ++c) {
+        const auto& batches = canvases[c].list->batches;
+        for (size_t i = canvases[c].firstBatch; i < batches.size(); ++i) {
+            const DrawBatch2D& b = batches[i];
             int count = int(b.vertices.size() - b.vertices.size() % 3);
             if (count == 0) continue;
             int first = int(_canvasVertices.size());
@@ -307,6 +309,7 @@ void GlRenderer::DrawCanvases(const std::vector<PlacedCanvas>& canvases, RenderS
             else
                 _canvasRuns.push_back({b.texture, first, count, c});
         }
+    }
     if (_canvasRuns.empty()) return;
     Stream(_canvasBuffer, _canvasVertices.data(), _canvasVertices.size() * sizeof(Vertex2D));
 

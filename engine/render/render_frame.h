@@ -45,7 +45,8 @@ struct SceneLighting {
 // A canvas placed for drawing: screen lists get the screen matrix, world lists their placement.
 struct PlacedCanvas {
     const CanvasDrawList* list;
-    Mat4 matrix; // canvas units -> clip space
+    Mat4 matrix;           // canvas units -> clip space
+    size_t firstBatch = 0; // the batches before it are hidden (FrameBuilder: a screen cover)
 };
 
 struct RenderFrame {

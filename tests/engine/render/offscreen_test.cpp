@@ -199,6 +199,28 @@ TEST_F(OffscreenTest, ScreenCanvasDrawsInScaledReferenceUnitsOverTheScene) {
     EXPECT_TRUE(renderer().SubmittedCanvases().empty()); // dropped once drawn
 }
 
+// What an opaque full-screen rectangle hides is left out of the frame; the rectangle itself and
+// what is drawn over it still show.
+TEST_F(OffscreenTest, AFullScreenCoverShowsWithWhatIsDrawnOverIt) {
+    AddSceneCamera();
+    AddMesh(PrimitiveType::Cube, {0, 0, 0}, RED)->transform().SetLocalScale(Vec3(20));
+    const Color cover{0.2f, 0.3f, 0.5f, 1};
+    world.AddHook(Phase::Render, [&] {
+        renderer().SubmitCanvas(Rectangle({0, 0}, {540, 480}, GREEN)); // under the cover
+        CanvasDrawList top = Rectangle({0, 0}, {1080, 1920}, cover);
+        top.sortOrder = 1;
+        top.batches.push_back(Rectangle({540, 960}, {1080, 1920}, GREEN).batches[0]);
+        renderer().SubmitCanvas(std::move(top));
+    });
+    world.Frame();
+    Image image = renderer().CaptureFrame();
+    for (Vec2 p : {Vec2(135, 120), Vec2(135, 700)})
+        EXPECT_TRUE(Near(At(image, p), cover))
+            << p.x << "," << p.y << ": " << Describe(At(image, p));
+    EXPECT_TRUE(Near(At(image, {400, 800}), GREEN)) << Describe(At(image, {400, 800}));
+    EXPECT_EQ(renderer().LastStats().meshes, 0);
+}
+
 TEST_F(OffscreenTest, WorldCanvasFacesTheCameraAndIsHiddenBehindMeshes) {
     Camera* camera = AddCamera({0, 4, -8}, {0, 0, 0});
     AddMesh(PrimitiveType::Cube, {-1.5f, 0, 0}, RED); // in front of the second label
