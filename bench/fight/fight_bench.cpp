@@ -155,10 +155,9 @@ void BM_Fight(benchmark::State& state) {
     for (auto [name, seconds] : phases.Named())
         state.counters[std::string(name) + "_us"] = seconds * 1e6 / frames;
     state.counters["hits_per_s"] = totalHits / (runs * 20);
-    // allocs_per_* is held to 0 by scripts/check-allocations.sh. Quiet frames are not yet: a
-    // tree's sway, played for the first time, binds its clip then. A kill makes lasting things.
+    // allocs_per_* is held to 0 by scripts/check-allocations.sh. A kill makes lasting things.
     state.counters["allocs_per_hit_frame"] = double(hitAllocs) / std::max(1, hitFrames);
-    state.counters["heap_allocs_quiet_frame"] = double(quietAllocs) / std::max(1, quietFrames);
+    state.counters["allocs_per_quiet_frame"] = double(quietAllocs) / std::max(1, quietFrames);
     state.counters["heap_allocs_kill_frame"] = double(killAllocs) / std::max(1, killFrames);
     state.counters["kill_frames"] = killFrames;
     state.counters["objects_at_end"] = double(objectsAtEnd);

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -122,6 +123,12 @@ void Animation::Advance(float deltaTime) {
 
 void Animation::OnEnable() {
     gameObject().GetWorld().GetService<AnimationSystem>().Add(this);
+    // Room to bind the largest clip, so that a first play mid-game (a tree's first sway as the
+    // hero passes) allocates nothing.
+    size_t curves = _clip.Get() ? _clip.Get()->Curves().size() : 0;
+    for (const auto& ref : _clips)
+        if (const AnimationClip* c = ref.Get()) curves = std::max(curves, c->Curves().size());
+    _binding.Reserve(1, curves);
     if (_playAutomatically && !_current) Play();
 }
 
