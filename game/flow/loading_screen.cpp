@@ -35,6 +35,7 @@ engine::Task LoadingScreen::Executing(AsyncOperations operations) {
 
 // The overlay blocks input while shown but is never interactable itself.
 void LoadingScreen::SetShown(bool shown) {
+    _shown = shown;
     if (auto* group = _canvasGroup.Get()) {
         group->SetAlpha(shown ? 1.f : 0.f);
         group->SetInteractable(false);

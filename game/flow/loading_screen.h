@@ -23,6 +23,8 @@ class LoadingScreen : public engine::Behaviour {
     // Shows the overlay, runs the operations one by one setting the fill to done / count after
     // each, and hides it in the step that sets the fill to 1.
     engine::Task Executing(AsyncOperations operations);
+    // Whether the overlay covers the screen (from Executing's start to its last operation's end).
+    bool IsShown() const { return _shown; }
 
 private:
     void SetShown(bool shown);
@@ -31,6 +33,7 @@ private:
     engine::Ref<engine::ui::CanvasGroup> _canvasGroup;
     engine::Ref<engine::ui::Image> _image;
     OperationExecutor _operationExecutor;
+    bool _shown = false;
 };
 
 } // namespace game

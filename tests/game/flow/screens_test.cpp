@@ -1,6 +1,7 @@
 #include "flow_fixture.h"
 
 #include "game/flow/loading_screen.h"
+#include "game/flow/project_context.h"
 #include "game/flow/splash_screen.h"
 
 #include "engine/ui/canvas_group.h"
@@ -18,7 +19,9 @@ const char* SCREENS = R"({"objects": [
       {"$type": "RectTransform"}, {"$type": "CanvasGroup", "alpha": 0.3},
       {"$type": "LoadingScreen", "_canvasGroup": {"ref": "Overlay/Loading"}, "_image": {"ref": "Overlay/Loading/Fill"}}],
      "children": [{"name": "Fill", "components": [{"$type": "RectTransform"}, {"$type": "Image", "type": "Filled"}]}]}
-  ]}]})";
+  ]},
+  {"name": "Context", "components": [{"$type": "ProjectContext",
+    "LoadingScreen": {"ref": "Overlay/Loading"}, "SplashScreen": {"ref": "Overlay/Splash"}}]}]})";
 
 // Lasts `frames` frames.
 class FramesOperation final : public IAsyncOperation {
@@ -117,6 +120,27 @@ TEST_F(ScreensTest, SecondSplashWaitsForTheFirst) {
     EXPECT_GT(splashGroup->Alpha(), 0.9f);
     RunUntil([&] { return !splash->IsRunning(); });
     EXPECT_EQ(splashGroup->Alpha(), 0);
+}
+
+// As at start-up: the loading screen's last operation starts the first level's splash.
+TEST_F(ScreensTest, TheFirstSplashCoversAtOnceBehindTheLoadingScreenAndLaterOnesFadeIn) {
+    world.FindObject("Context")->GetComponent<ProjectContext>()->Init();
+    std::vector<float> alphas;
+    auto startSplash = std::make_shared<ActionOperation>(
+        [&] { splash->Execute({std::make_shared<FramesOperation>(3)}); });
+    loading->Execute({std::make_shared<FramesOperation>(2), startSplash});
+    while (loading->IsShown()) world.Frame();
+    // The frame the loading screen is gone in already shows the full splash: the game never
+    // shows through a splash that is still fading in.
+    EXPECT_EQ(splashGroup->Alpha(), 1.f);
+    EXPECT_TRUE(splashGroup->BlocksRaycasts());
+    ASSERT_TRUE(RunUntil([&] { return !splash->IsRunning(); }));
+    EXPECT_EQ(splashGroup->Alpha(), 0);
+
+    splash->Execute({});
+    for (int i = 0; i < 3; ++i) world.Frame();
+    EXPECT_GT(splashGroup->Alpha(), 0);
+    EXPECT_LT(splashGroup->Alpha(), 0.5f) << "a later level load fades in";
 }
 
 // One fade lasts 1 / _speed seconds whatever the frame rate.
