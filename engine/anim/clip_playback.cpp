@@ -20,29 +20,10 @@ Vec3 Read(const Transform& t, CurveProperty p) {
     return Vec3(0);
 }
 
-// The sine and cosine of half the turn; none for no turn.
-void HalfTurn(float degrees, float& sine, float& cosine) {
-    float half = degrees * math::DEG2RAD * 0.5f;
-    sine = half == 0 ? half : std::sin(half);
-    cosine = half == 0 ? 1.f : std::cos(half);
-}
-
-// math::Euler (Y, then X, then Z) multiplied out, inline and without the products with the
-// single-axis turns' zero parts: every bone's rotation is converted every frame. The same
-// rotation as math::Euler's, to the last bit but for the sign of a zero part.
-Quat EulerRotation(const Vec3& degrees) {
-    float sx, cx, sy, cy, sz, cz;
-    HalfTurn(degrees.x, sx, cx);
-    HalfTurn(degrees.y, sy, cy);
-    HalfTurn(degrees.z, sz, cz);
-    float w = cy * cx, x = cy * sx, y = sy * cx, z = -(sy * sx); // Y * X
-    return Quat(w * cz - z * sz, x * cz + y * sz, y * cz - x * sz, w * sz + z * cz);
-}
-
 void Write(Transform& t, CurveProperty p, const Vec3& v) {
     switch (p) {
     case CurveProperty::Position: t.SetLocalPosition(v); break;
-    case CurveProperty::Rotation: t.SetLocalRotation(EulerRotation(v)); break;
+    case CurveProperty::Rotation: t.SetLocalRotation(math::Euler(v)); break;
     case CurveProperty::Scale: t.SetLocalScale(v); break;
     }
 }
@@ -125,8 +106,7 @@ void ClipBinding::ApplyBlended(size_t slot, float time, float weight) {
         Vec3 pose = s.clip->Sample(i, time, target.cursor);
         if (curves[i].property == CurveProperty::Rotation) {
             // Blend orientations, not angle triples: 350 and 10 degrees are 20 apart.
-            t->SetLocalRotation(
-                glm::slerp(EulerRotation(target.held), EulerRotation(pose), weight));
+            t->SetLocalRotation(glm::slerp(math::Euler(target.held), math::Euler(pose), weight));
         } else {
             Write(*t, curves[i].property, target.held + (pose - target.held) * weight);
         }

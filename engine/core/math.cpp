@@ -18,8 +18,26 @@ Quat AngleAxis(float degrees, const Vec3& axis) {
     return glm::angleAxis(degrees * DEG2RAD, glm::normalize(axis));
 }
 
+namespace {
+
+// The sine and cosine of half the turn; none for no turn.
+void HalfTurn(float degrees, float& sine, float& cosine) {
+    float half = degrees * DEG2RAD * 0.5f;
+    sine = half == 0 ? half : std::sin(half);
+    cosine = half == 0 ? 1.f : std::cos(half);
+}
+
+} // namespace
+
+// Y * X * Z multiplied out, without the products with the single-axis turns' zero parts: the
+// animation converts every bone's rotation every frame.
 Quat Euler(const Vec3& d) {
-    return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
+    float sx, cx, sy, cy, sz, cz;
+    HalfTurn(d.x, sx, cx);
+    HalfTurn(d.y, sy, cy);
+    HalfTurn(d.z, sz, cz);
+    float w = cy * cx, x = cy * sx, y = sy * cx, z = -(sy * sx); // Y * X
+    return Quat(w * cz - z * sz, x * cz + y * sz, y * cz - x * sz, w * sz + z * cz);
 }
 
 Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
